@@ -1,0 +1,81 @@
+// The host application object: the entry to everything else.
+#pragma once
+
+#include "host/documents.h"
+#include "host/events.h"
+#include "host/user_interface.h"
+
+namespace velmora::core {
+
+// Values of the user-interface language preference.
+enum UserLanguages {
+    ChineseSimplifiedLanguage = 0,
+    ChineseTraditionalLanguage = 1,
+    CzechLanguage = 2,
+    EnglishLanguage = 3,
+    FrenchLanguage = 4,
+    GermanLanguage = 5,
+    HungarianLanguage = 6,
+    ItalianLanguage = 7,
+    JapaneseLanguage = 8,
+    KoreanLanguage = 9,
+    PolishLanguage = 10,
+    PortugueseBrazilianLanguage = 11,
+    RussianLanguage = 12,
+    SpanishLanguage = 13,
+};
+
+class GeneralPreferences : public Base {
+public:
+    static const char* classType() { return "velmora::core::GeneralPreferences"; }
+    // One of UserLanguages, as an int: hosts may know languages this list lacks.
+    virtual int userLanguage() = 0;
+
+protected:
+    ~GeneralPreferences() = default;
+};
+
+class Preferences : public Base {
+public:
+    static const char* classType() { return "velmora::core::Preferences"; }
+    virtual Ptr<GeneralPreferences> generalPreferences() = 0;
+
+protected:
+    ~Preferences() = default;
+};
+
+class Application : public Base {
+public:
+    static const char* classType() { return "velmora::core::Application"; }
+
+    // [any-thread] The running host application; empty when there is none.
+    static VELMORA_HOST_API Ptr<Application> get();
+
+    // [main-thread] (all below unless marked otherwise)
+    virtual Ptr<UserInterface> userInterface() = 0;
+    virtual Ptr<Documents> documents() = 0;
+    // Empty when no document is open.
+    virtual Ptr<Document> activeDocument() = 0;
+    virtual Ptr<Preferences> preferences() = 0;
+
+    virtual Ptr<DocumentEvent> documentOpened() = 0;
+    virtual Ptr<DocumentEvent> documentCreated() = 0;
+    virtual Ptr<DocumentEvent> documentActivating() = 0;
+    virtual Ptr<DocumentEvent> documentActivated() = 0;
+    virtual Ptr<DocumentEvent> documentDeactivating() = 0;
+    virtual Ptr<DocumentEvent> documentClosing() = 0;
+
+    // Registers an event of the add-in's own under `eventId`; registering an id
+    // that is registered already gives that event. Empty on failure.
+    virtual Ptr<CustomEvent> registerCustomEvent(const std::string& eventId) = 0;
+    // [any-thread] Queues one delivery of the event; the host calls its
+    // handlers later on the main thread. False when no event has that id.
+    virtual bool fireCustomEvent(const std::string& eventId, const std::string& additionalInfo) = 0;
+    // Drops the event and detaches its handlers. False when no event has that id.
+    virtual bool unregisterCustomEvent(const std::string& eventId) = 0;
+
+protected:
+    ~Application() = default;
+};
+
+}  // namespace velmora::core

@@ -1,0 +1,224 @@
+// Control surface of the simulated host: what a test or the ostrel-sim program
+// does in place of a user, and what it can ask about the host's state.
+//
+// Threads: every call is made on the main thread (the thread that plays the
+// user), except where [any-thread] is written. Host events raised by these
+// calls are delivered synchronously, on the calling thread, before the call
+// returns; custom events are queued and delivered by pump().
+//
+// Errors: a call naming something that does not exist (document, setup,
+// command, panel) throws std::invalid_argument with a text that names it, and
+// changes nothing.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/base.h"
+
+namespace hostsim {
+
+// A machine as the user picks it for a setup. Any text may be absent: the host
+// then answers a null text. `technology` is the additive technology written
+// into the machine file; absent means no "additive" element at all.
+struct MachineSpec {
+    std::optional<std::string> id;
+    std::optional<std::string> vendor;
+    std::optional<std::string> model;
+    std::optional<std::string> description;
+    std::optional<std::string> technology;
+    // When set, the host writes exactly these bytes as the machine file instead
+    // of its XML (to stand for a damaged or foreign machine file).
+    std::optional<std::string> rawMachineFile;
+    // When true, writing the machine file fails (nothing is written).
+    bool writeFails = false;
+};
+
+// A box-shaped body of a design document, in millimetres.
+struct BoxBody {
+    std::string name;
+    double sizeX = 10, sizeY = 10, sizeZ = 10;
+    double x = 0, y = 0, z = 0;
+};
+
+enum class DocumentKind { Design, Drawing };
+
+struct MessageBoxRecord {
+    std::string text;
+    std::string title;
+    int buttons = 0;
+    int icon = 0;
+};
+
+// A snapshot of one toolbar control.
+struct ControlState {
+    std::string id;
+    bool isCommand = false;
+    bool visible = false;
+    bool promoted = false;
+};
+
+struct PanelState {
+    std::string id;
+    std::string name;
+    std::string tabId;
+    std::vector<ControlState> controls;
+};
+
+// The simulated host process. There is one; Application::get() answers from it.
+class VELMORA_HOST_API Host {
+public:
+    static Host& instance();
+
+    // Back to a freshly started host: no documents, the standard UI (tabs and
+    // panels below), application and UI available, language English, no
+    // message boxes, no custom events, debug output off. Handlers still
+    // attached are dropped without being called. Makes sure the host's own
+    // temporary folder exists.
+    //
+    // Standard UI: tab "SolidTab" with panel "SolidCreatePanel"; tab "ToolsTab"
+    // with panel "ToolsUtilityPanel"; tab "AdditiveTab" with panel
+    // "CAMAdditiveActionPanel"; tab "ManufactureTab" with panel
+    // "CAMActionPanel".
+    void reset();
+
+    // --- availability ---------------------------------------------------
+    // Application::get() answers empty while the application is unavailable.
+    void setApplicationAvailable(bool available);
+    // Application::userInterface() answers empty while the UI is unavailable.
+    void setUserInterfaceAvailable(bool available);
+    void setUserLanguage(int language);
+
+    // --- documents ------------------------------------------------------
+    // A new document: raises documentCreated, then makes it the active one
+    // (documentDeactivating on the previous one, documentActivating and
+    // documentActivated on the new one). A design document gets a CAM product
+    // when `withCAM` is true.
+    void createDocument(const std::string& name, DocumentKind kind = DocumentKind::Design,
+                        bool withCAM = true);
+    // Writes the document to a file; attributes, CAM product, setups, machines
+    // and bodies are kept. No event.
+    void saveDocument(const std::string& name, const std::string& path);
+    // Opens a saved document: raises documentOpened, then activates it as
+    // createDocument does. Returns the document's name. A document of the same
+    // name must not be open.
+    std::string openDocument(const std::string& path);
+    // Raises documentDeactivating (if it was active), then documentClosing,
+    // then removes it; when it was active, the first remaining document (if
+    // any) is activated.
+    void closeDocument(const std::string& name);
+    // documentDeactivating on the active one, documentActivating and
+    // documentActivated on this one. Nothing when it is already active.
+    void activateDocument(const std::string& name);
+    void addCAMProduct(const std::string& document);
+    void addBody(const std::string& document, const BoxBody& body);
+    // Sets a document attribute as a user script would (no event).
+    void setAttribute(const std::string& document, const std::string& group, const std::string& name,
+                      const std::string& value);
+    std::optional<std::string> attribute(const std::string& document, const std::string& group,
+                                         const std::string& name) const;
+    std::vector<std::string> documentNames() const;
+    std::optional<std::string> activeDocumentName() const;
+
+    // --- setups ---------------------------------------------------------
+    // Adds a setup to the document's CAM product and raises setupCreated.
+    // Operation ids are given out per document from 1 upwards unless
+    // `operationId` is set (it must be unused). A new setup is not active.
+    // `name` absent: the host answers a null name. Returns the operation id.
+    int addSetup(const std::string& document, const std::optional<std::string>& name,
+                 const std::optional<MachineSpec>& machine,
+                 std::optional<int> operationId = std::nullopt);
+    // Setups are named by name, or by "#<operation id>".
+    // Raises setupDeactivating and setupDeactivated on the active setup, then
+    // setupActivating and setupActivated on this one.
+    void activateSetup(const std::string& document, const std::string& setup);
+    // Raises setupDeactivating and setupDeactivated; afterwards no setup of the
+    // document is active.
+    void deactivateSetup(const std::string& document, const std::string& setup);
+    // Chooses another machine (or none) and raises setupChanged.
+    void changeMachine(const std::string& document, const std::string& setup,
+                       const std::optional<MachineSpec>& machine);
+    // Renames and raises setupChanged.
+    void renameSetup(const std::string& document, const std::string& setup, const std::string& newName);
+    // Raises setupDestroying, then removes the setup.
+    void deleteSetup(const std::string& document, const std::string& setup);
+    std::vector<int> setupIds(const std::string& document) const;
+
+    // --- workspaces, commands, UI ----------------------------------------
+    // Raises workspaceActivated with that workspace id.
+    void activateWorkspace(const std::string& workspaceId);
+    // The user clicks the command's button: raises the definition's
+    // commandCreated with a new command, then that command's execute, then its
+    // destroy. The button must be in a panel and visible.
+    void clickCommand(const std::string& commandId);
+    void addToolbarTab(const std::string& tabId);
+    void addToolbarPanel(const std::string& tabId, const std::string& panelId, const std::string& name);
+    void removeToolbarPanel(const std::string& panelId);
+    // Adds a command definition as another add-in would (no handler).
+    void addCommandDefinition(const std::string& id, const std::string& name);
+    std::vector<PanelState> panels() const;
+    std::vector<std::string> commandDefinitionIds() const;
+    // Where the command's control is ("" when in no panel).
+    std::string panelOfControl(const std::string& controlId) const;
+
+    // --- message boxes ----------------------------------------------------
+    const std::vector<MessageBoxRecord>& messageBoxes() const;
+    void clearMessageBoxes();
+    // When true, each message box is also printed to standard output.
+    void setEcho(bool echo);
+
+    // --- export -------------------------------------------------------------
+    // When true, every 3MF export answers false without writing.
+    void setExportFails(bool fails);
+    // Paths of the 3MF files written so far, in order.
+    std::vector<std::string> exports() const;
+
+    // --- events and handlers ---------------------------------------------------
+    // Delivers queued custom events on this thread, until `duration` has passed
+    // (zero: only what is queued now).
+    void pump(std::chrono::milliseconds duration);
+    // [any-thread]
+    size_t queuedCustomEvents() const;
+    // Raises a document event with empty arguments (as a host fault would).
+    // `event`: "documentOpened", "documentCreated", "documentActivating",
+    // "documentActivated", "documentDeactivating", "documentClosing",
+    // "workspaceActivated".
+    void raiseWithEmptyArgs(const std::string& event);
+    // Raises a setup event of the document whose arguments carry no setup.
+    // `event`: "setupCreated", "setupDestroying", "setupActivated",
+    // "setupActivating", "setupDeactivated", "setupDeactivating",
+    // "setupChanged"; `emptyArgs` true passes no arguments at all.
+    void raiseSetupEventWithoutSetup(const std::string& document, const std::string& event,
+                                     bool emptyArgs = false);
+
+    // Handlers attached, per event key: application events by name
+    // ("documentOpened", ...), "workspaceActivated", CAM events as
+    // "<document>:<event>", command events as "<definition id>:commandCreated"
+    // and "command:<event>", custom events as "custom:<event id>".
+    std::map<std::string, size_t> handlerCounts() const;
+    size_t handlerCount(const std::string& eventKey) const;
+    size_t totalHandlerCount() const;
+    std::vector<std::string> customEventIds() const;
+    // Host texts handed out and not yet freed through deallocateArray.
+    long liveHostTexts() const;
+
+    // --- temporary folder --------------------------------------------------
+    // The host's temporary folder: "TMP" (else "TEMP") + "/Velmora", as
+    // the real host keeps it.
+    std::string temporaryFolder() const;
+
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+private:
+    Host();
+    ~Host();
+    struct State;
+    State* state_;
+};
+
+}  // namespace hostsim

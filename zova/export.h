@@ -1,0 +1,14 @@
+// One macro marks everything the module exports: the entry points and the
+// framework API that machine implementations build on. Everything else in the
+// module is hidden (the build sets hidden visibility by default).
+#pragma once
+
+#if defined(_WIN32)
+#if defined(ZOVA_BUILD)
+#define ZOVA_API __declspec(dllexport)
+#else
+#define ZOVA_API __declspec(dllimport)
+#endif
+#else
+#define ZOVA_API __attribute__((visibility("default")))
+#endif
