@@ -1,0 +1,78 @@
+// The one implementation of ZOVA. It owns everything that lives while the
+// add-in is loaded: the machine definitions, the heartbeat, the machine
+// instance registry, the per-document setup-handler bundles and the document
+// and workspace handlers. Handlers and the heartbeat hold plain back-pointers
+// to it and never outlive it.
+//
+// Framework-internal. Every operation runs on the host's main thread; the
+// heartbeat's timing thread never touches this object (it only fires a host
+// event whose handler runs on the main thread).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "zova/core/document_handlers.h"
+#include "zova/core/document_identity.h"
+#include "zova/machines/heartbeat.h"
+#include "zova/machines/machine_definition.h"
+#include "zova/machines/machine_instance_entry.h"
+#include "zova/machines/setup_handlers.h"
+#include "zova/zova.h"
+
+namespace ZOVA {
+
+class EXMIimpl : public ZOVA {
+public:
+    EXMIimpl(std::string addinName, std::vector<MachineDefinition> definitions);
+    ~EXMIimpl() override;
+
+    void run() override;
+    void stop() override;
+
+    // Document and workspace handlers: subscribed by run, unsubscribed by stop.
+    void registerDocumentHandlers();
+    void unregisterDocumentHandlers();
+
+    // Watching one document's CAM setups (null document: nothing happens).
+    void registerSetupHandlers(DocumentPtr document);
+    void unregisterSetupHandlers(DocumentPtr document);
+
+    // The registry. A null setup means the document's active setup for
+    // activate, and every setup of the document for deactivate and destroy.
+    void ensureExtensibleMachineInstances(DocumentPtr document);
+    void activateExtensibleMachineInstances(DocumentPtr document, SetupPtr setup);
+    void deactivateExtensibleMachineInstances(DocumentPtr document, SetupPtr setup);
+    void destroyExtensibleMachineInstances(DocumentPtr document, SetupPtr setup);
+
+    // Machine change detection.
+    void handlePotentialNewMachine(DocumentPtr document, SetupPtr setup);
+    void handleChangeEvent(DocumentPtr document, SetupPtr setup);
+
+    // Delivers one beat to every registered instance.
+    void onHeartBeat();
+
+    // A copy of the keys of setupHandlers: the documents being watched.
+    std::set<std::string> registeredDocumentUUIDs() const;
+
+    // Fields, in the order they are built (and the reverse of teardown).
+    std::string addinName;
+    std::vector<MachineDefinition> definitions;
+    HeartBeat heartBeat;
+    // machine path -> what is known about that setup's machine and its instances
+    std::map<std::string, MachineInstanceEntry> machineInstances;
+    // document UUID -> the setup handlers attached for that document
+    std::map<std::string, std::shared_ptr<SetupHandlers>> setupHandlers;
+    std::unique_ptr<DocumentActivatedHandler> documentActivatedHandler;
+    std::unique_ptr<DocumentDeactivatingHandler> documentDeactivatingHandler;
+    std::unique_ptr<DocumentCreatedHandler> documentCreatedHandler;
+    std::unique_ptr<DocumentOpenedHandler> documentOpenedHandler;
+    std::unique_ptr<DocumentClosingHandler> documentClosingHandler;
+    std::unique_ptr<CAMWorkspaceActivatedEventHandler> workspaceActivatedHandler;
+};
+
+}  // namespace ZOVA
