@@ -1,0 +1,151 @@
+// Deciding, for one setup, whether its machine calls for machine instances and
+// whether the instances already made for it still fit.
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "zova/core/exmi_impl.h"
+#include "zova/machines/machine_technology.h"
+#include "zova/util/log.h"
+
+namespace ZOVA {
+
+namespace {
+
+using MachinePtr = velmora::core::Ptr<velmora::cam::Machine>;
+
+// What the log says about a machine; each value is read afresh from the host.
+std::string describe(const MachinePtr& machine) {
+    const std::string vendor = machine->vendor();
+    const std::string model = machine->model();
+    const std::string description = machine->description();
+    const std::string id = machine->id();
+    return "vendor = \"" + vendor + "\"; model = \"" + model + "\"; description = \"" + description +
+           "\"; id = \"" + id + "\"";
+}
+
+std::string setupLine(const SetupPtr& setup, int operationId, const std::string& machineDescription) {
+    return "Setup \"" + setup->name() + "\"; operationId = " + std::to_string(operationId) +
+           "; Machine: " + machineDescription;
+}
+
+// The factory's object belongs to a shared pointer before anything else can
+// throw, so an exception further on never leaks it.
+std::shared_ptr<IExtensibleMachine> makeInstance(const MachineDefinition& definition,
+                                                 const std::string& documentUUID, int operationId) {
+    log("Creating new ExtensibleMachine-Instance", "EXMIimpl::handlePotentialNewMachine");
+    return std::shared_ptr<IExtensibleMachine>(definition.factory(documentUUID, operationId, definition));
+}
+
+}  // namespace
+
+void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
+    static const char* const source = "EXMIimpl::handlePotentialNewMachine";
+    log("", source);
+
+    const MachinePtr machine = setup->machine();
+    const int operationId = setup->operationId();
+    std::string machineId;
+    std::string vendor;
+    std::string technology;
+    std::string machineDescription;
+    if (machine) {
+        machineId = machine->id();
+        vendor = machine->vendor();
+        technology = readMachineTechnology(machine);
+        machineDescription = describe(machine) + "; Technology = \"" + technology + "\"";
+    }
+    log(setupLine(setup, operationId, machineDescription), source);
+
+    const std::string machinePath = getMachinePath(document, setup);
+    const std::string documentUUID = GetZOVAAttributeValue(document);
+    const auto found = machineInstances.find(machinePath);
+
+    if (found == machineInstances.end()) {
+        log("we don't have instances for this machinePath: " + machinePath, source);
+        // Built aside and stored only when complete: if a factory throws, the
+        // instances made so far die with it and the registry is untouched.
+        MachineInstanceEntry entry{machineId, vendor, technology, {}};
+        for (const MachineDefinition& definition : definitions)
+            if (definition.supports(machineId, vendor, technology))
+                entry.instances.push_back(makeInstance(definition, documentUUID, operationId));
+        if (entry.instances.empty()) return;
+        machineInstances.emplace(machinePath, std::move(entry));
+        if (setup->isActive()) activateExtensibleMachineInstances(document, setup);
+        return;
+    }
+
+    log("We already have/have had instances for machinePath = \"" + machinePath + "\"", source);
+    {
+        const MachineInstanceEntry& known = found->second;
+        if (known.machineId == machineId || known.vendor == vendor || known.technology == technology) {
+            log("setup passed is still a machine with id: " + machineId + ", vendor \"" + vendor +
+                    "\" and technology \"" + technology + "\"",
+                source);
+            return;
+        }
+    }
+
+    log("setup has a new machine with different machineId or technology", source);
+    log("New machineid: " + machineId + ", vendor = \"" + vendor + "\" and technology = \"" + technology + "\"",
+        source);
+
+    // Drop the instances whose own definition does not claim the new machine.
+    for (size_t k = 0;;) {
+        const auto current = machineInstances.find(machinePath);
+        if (current == machineInstances.end() || k >= current->second.instances.size()) break;
+        const std::shared_ptr<IExtensibleMachine> instance = current->second.instances[k];
+        if (instance->machineDefinition().supports(machineId, vendor, technology)) {
+            ++k;
+            continue;
+        }
+        instance->beforeDestroy();
+        const auto again = machineInstances.find(machinePath);
+        if (again == machineInstances.end()) break;
+        auto& instances = again->second.instances;
+        if (k < instances.size() && instances[k] == instance) instances.erase(instances.begin() + k);
+    }
+
+    const auto stored = machineInstances.find(machinePath);
+    if (stored == machineInstances.end()) return;
+    MachineInstanceEntry& entry = stored->second;
+    entry.machineId = machineId;
+    entry.vendor = vendor;
+    entry.technology = technology;
+
+    // A family whose instance was kept already serves this setup; a second
+    // instance of it would show its command twice and get every hook twice.
+    std::set<std::string> kept;
+    for (const auto& instance : entry.instances) kept.insert(instance->machineDefinition().name);
+    for (const MachineDefinition& definition : definitions) {
+        if (!definition.supports(machineId, vendor, technology) || kept.count(definition.name) != 0) continue;
+        entry.instances.push_back(makeInstance(definition, documentUUID, operationId));
+    }
+
+    if (!entry.instances.empty() && setup->isActive() && document->isActive())
+        activateExtensibleMachineInstances(document, setup);
+}
+
+void EXMIimpl::handleChangeEvent(DocumentPtr document, SetupPtr setup) {
+    log("", "EXMIimpl::handleChangeEvent");
+
+    const MachinePtr machine = setup->machine();
+    const int operationId = setup->operationId();
+    std::string machineId;
+    std::string machineDescription;
+    if (machine) {
+        machineId = machine->id();
+        machineDescription = describe(machine);
+    }
+    log(setupLine(setup, operationId, machineDescription), "EXMIimpl::HandleChangeEvent");
+
+    const auto found = machineInstances.find(getMachinePath(document, setup));
+    if (found == machineInstances.end() || found->second.machineId != machineId) return;
+    // A copy: a hook may change the registry without pulling the walk's
+    // ground away.
+    const MachineInstanceEntry entry = found->second;
+    for (const auto& instance : entry.instances) instance->onChange();
+}
+
+}  // namespace ZOVA
