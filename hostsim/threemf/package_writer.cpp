@@ -1,0 +1,132 @@
+#include "hostsim/threemf/package_writer.h"
+
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+
+#include "hostsim/threemf/box_mesh.h"
+#include "hostsim/threemf/replace_file.h"
+#include "hostsim/threemf/stored_zip.h"
+
+namespace hostsim::threemf {
+
+namespace {
+
+constexpr const char* kContentTypes =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+    "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+    "<Default Extension=\"model\" ContentType=\"application/vnd.ms-package.3dmanufacturing-3dmodel+xml\"/>"
+    "</Types>\n";
+
+constexpr const char* kRelationships =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Target=\"/3D/3dmodel.model\" Id=\"rel0\" "
+    "Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
+    "</Relationships>\n";
+
+// Attribute text: markup characters as entities; tab, line feed and carriage
+// return as character references so that a reader does not fold them into
+// blanks; other control characters cannot appear in XML 1.0 at all and are
+// dropped.
+void appendEscaped(std::string& out, const std::string& text) {
+    for (char ch : text) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default:
+            if (static_cast<unsigned char>(ch) >= 0x20) out.push_back(ch);
+        }
+    }
+}
+
+// Shortest text that reads back as the same float, never in the locale's form.
+void appendNumber(std::string& out, float value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void appendNumber(std::string& out, uint32_t value) {
+    char buffer[16];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string modelXml(const std::vector<BoxBody>& bodies) {
+    std::string xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<model unit=\"millimeter\" xml:lang=\"en-US\" "
+        "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">\n"
+        " <resources>\n";
+    uint32_t id = 1;
+    for (const BoxBody& body : bodies) {
+        const BoxMesh mesh = boxMesh(body);
+        xml += "  <object id=\"";
+        appendNumber(xml, id++);
+        xml += "\" type=\"model\" name=\"";
+        appendEscaped(xml, body.name);
+        xml += "\">\n   <mesh>\n    <vertices>\n";
+        for (const auto& v : mesh.vertices) {
+            xml += "     <vertex x=\"";
+            appendNumber(xml, v[0]);
+            xml += "\" y=\"";
+            appendNumber(xml, v[1]);
+            xml += "\" z=\"";
+            appendNumber(xml, v[2]);
+            xml += "\"/>\n";
+        }
+        xml += "    </vertices>\n    <triangles>\n";
+        for (const auto& t : mesh.triangles) {
+            xml += "     <triangle v1=\"";
+            appendNumber(xml, t[0]);
+            xml += "\" v2=\"";
+            appendNumber(xml, t[1]);
+            xml += "\" v3=\"";
+            appendNumber(xml, t[2]);
+            xml += "\"/>\n";
+        }
+        xml += "    </triangles>\n   </mesh>\n  </object>\n";
+    }
+    xml += " </resources>\n <build>\n";
+    for (uint32_t item = 1; item < id; ++item) {
+        xml += "  <item objectid=\"";
+        appendNumber(xml, item);
+        xml += "\"/>\n";
+    }
+    xml += " </build>\n</model>\n";
+    return xml;
+}
+
+std::string packageBytes(const std::vector<BoxBody>& bodies) {
+    StoredZip zip;
+    zip.add("[Content_Types].xml", kContentTypes);
+    zip.add("_rels/.rels", kRelationships);
+    zip.add("3D/3dmodel.model", modelXml(bodies));
+    return zip.bytes();
+}
+
+bool writePackage(const std::string& path, const std::vector<BoxBody>& bodies) {
+    for (const BoxBody& body : bodies) {
+        if (!isWritable(body)) return false;
+    }
+    return replaceFile(path, [&](const std::string& sibling) {
+        const std::string bytes = packageBytes(bodies);
+        std::ofstream out(std::filesystem::u8path(sibling), std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        return static_cast<bool>(out);
+    });
+}
+
+}  // namespace hostsim::threemf
