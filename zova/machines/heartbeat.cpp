@@ -1,0 +1,126 @@
+// The heartbeat: its custom event, its handler and its timing thread.
+#include "zova/machines/heartbeat.h"
+
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "zova/core/exmi_impl.h"
+#include "zova/util/log.h"
+
+namespace ZOVA {
+
+using velmora::core::Application;
+using velmora::core::UnknownException;
+
+MyHeartBeatEventHandler::MyHeartBeatEventHandler(EXMIimpl* ownerImpl) : owner(ownerImpl) {}
+
+void MyHeartBeatEventHandler::notify(const velmora::core::Ptr<velmora::core::CustomEventArgs>&) {
+    try {
+        owner->onHeartBeat();
+    } catch (const std::exception& e) {
+        Message(std::string("Failed ") + e.what(), "MyHeartBeatEventHandler::notify", false,
+                velmora::core::WarningIconType);
+    }
+}
+
+HeartBeat::HeartBeat(EXMIimpl* ownerImpl) : owner(ownerImpl), eventId(owner->addinName + "/" + randomUUID()) {}
+
+HeartBeat::~HeartBeat() {
+    // Destroying a running std::thread would end the process.
+    shutdownQuietly();
+}
+
+void HeartBeat::start() {
+    log("start", "HeartBeat::start");
+    // A second start while the timing thread runs would replace a running
+    // thread (which ends the process) and free a handler the host still holds.
+    if (thread.joinable()) throw std::logic_error("Heart beat is already running");
+
+    auto app = Application::get();
+    if (!app) throw UnknownException();
+    customEvent = app->registerCustomEvent(eventId);
+    handler = std::make_unique<MyHeartBeatEventHandler>(owner);
+    if (!customEvent) throw UnknownException();
+    customEvent->add(handler.get());
+    stopFlag.store(false, std::memory_order_seq_cst);
+    thread = std::thread(heartBeatThreadFunc, &stopFlag, eventId);
+    log("done", "HeartBeat::start");
+}
+
+void HeartBeat::stop() {
+    log("Stopping Heart Beat", "HeartBeat::stop");
+    if (handler) {
+        if (!customEvent) throw UnknownException();
+        customEvent->remove(handler.get());
+        handler.reset();
+    }
+    stopFlag.store(true, std::memory_order_seq_cst);
+    auto app = Application::get();
+    if (!app) throw UnknownException();
+    app->unregisterCustomEvent(eventId);
+    thread.join();
+    log("Stopped Heart Beat", "HeartBeat::stop");
+}
+
+void HeartBeat::shutdownQuietly() noexcept {
+    if (handler) {
+        try {
+            if (customEvent) customEvent->remove(handler.get());
+        } catch (...) {
+        }
+        handler.reset();
+        // The event was registered for this heartbeat; drop it with the handler.
+        try {
+            if (auto app = Application::get()) app->unregisterCustomEvent(eventId);
+        } catch (...) {
+        }
+    }
+    stopFlag.store(true, std::memory_order_seq_cst);
+    if (thread.joinable()) {
+        try {
+            thread.join();
+        } catch (...) {
+            // Joining can only fail from the timing thread itself; never end the
+            // process over it.
+            thread.detach();
+        }
+    }
+}
+
+void heartBeatThreadFunc(std::atomic<bool>* stopFlag, std::string eventId) {
+    try {
+        while (!stopFlag->load(std::memory_order_seq_cst)) {
+            auto app = Application::get();
+            if (!app) throw std::runtime_error("No App available");
+            app->fireCustomEvent(eventId, "");
+            app.reset();
+            // Sleep on the monotonic clock until a whole second has passed.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(1000000000);
+            while (std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_until(deadline);
+        }
+    } catch (const std::exception& e) {
+        log(std::string("Failed ") + e.what(), "heartBeatThreadFunc");
+    } catch (...) {
+        log("Failed Unknown exception", "heartBeatThreadFunc");
+    }
+    log("DONE", "heartBeatThreadFunc");
+}
+
+void EXMIimpl::onHeartBeat() {
+    log("", "EXMIimpl::onHeartBeat");
+    // Walk a snapshot: an instance's hook may reach back into the framework,
+    // and the registry must not change under the walk. The copies also keep
+    // each instance alive during its own hook.
+    std::vector<std::shared_ptr<IExtensibleMachine>> instances;
+    for (const auto& entry : machineInstances) {
+        instances.insert(instances.end(), entry.second.instances.begin(), entry.second.instances.end());
+    }
+    for (const auto& instance : instances) {
+        if (instance) instance->onHeartBeat();
+    }
+}
+
+}  // namespace ZOVA

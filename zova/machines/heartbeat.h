@@ -1,0 +1,74 @@
+// The heartbeat: every machine instance gets onHeartBeat() about once per
+// second on the host's main thread.
+//
+// A timing thread only asks the host to fire a custom event of this add-in; the
+// host delivers it on its main thread to MyHeartBeatEventHandler, which calls
+// EXMIimpl::onHeartBeat. So no framework data is touched off the main thread.
+//
+// Ownership: the EXMIimpl owns its HeartBeat by value; the HeartBeat owns its
+// handler and its thread and holds a plain back-pointer to the EXMIimpl.
+// Threads: start, stop and the destructor on the main thread only. The timing
+// thread shares nothing with them but the atomic stop flag.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "host/host.h"
+
+namespace ZOVA {
+
+class EXMIimpl;
+
+// Attached to the heartbeat's custom event; called by the host on its main
+// thread for each beat.
+class MyHeartBeatEventHandler : public velmora::core::CustomEventHandler {
+public:
+    explicit MyHeartBeatEventHandler(EXMIimpl* owner);
+    void notify(const velmora::core::Ptr<velmora::core::CustomEventArgs>& eventArgs) override;
+
+private:
+    EXMIimpl* owner;
+};
+
+class HeartBeat {
+public:
+    // The event id is the owner's add-in name, "/" and a fresh random UUID; it
+    // stays the same across restarts.
+    explicit HeartBeat(EXMIimpl* owner);
+    // Stops and joins a timing thread that is still running (quietly).
+    virtual ~HeartBeat();
+
+    HeartBeat(const HeartBeat&) = delete;
+    HeartBeat& operator=(const HeartBeat&) = delete;
+
+    // Registers the custom event, attaches the handler and starts the timing
+    // thread, which fires the first beat at once. Throws on host failures.
+    void start();
+    // Detaches the handler, ends the timing thread and waits for it (up to
+    // about one second). Throws on host failures, and at the join when the
+    // heartbeat was never started.
+    void stop();
+    // Takes down whatever is still up (handler, event, thread) and logs
+    // nothing; never throws. For teardown paths that must not fail.
+    void shutdownQuietly() noexcept;
+
+    const std::string& eventIdentifier() const { return eventId; }
+
+private:
+    EXMIimpl* owner;
+    velmora::core::Ptr<velmora::core::CustomEvent> customEvent;
+    std::thread thread;
+    std::unique_ptr<MyHeartBeatEventHandler> handler;
+    std::atomic<bool> stopFlag{false};
+    std::string eventId;
+};
+
+// The timing thread: fires `eventId` at once and then about once per second
+// until *stopFlag is true. When the host application is missing or a host call
+// fails it logs the failure and ends; it never ends the process.
+void heartBeatThreadFunc(std::atomic<bool>* stopFlag, std::string eventId);
+
+}  // namespace ZOVA

@@ -1,0 +1,170 @@
+// The setup event handlers: guarded notify, and the per-event work.
+#include "zova/machines/setup_event_handlers.h"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "zova/core/exmi_impl.h"
+#include "zova/machines/setup_handlers.h"
+#include "zova/util/log.h"
+
+namespace ZOVA {
+
+using velmora::cam::SetupChangeEventArgs;
+using velmora::cam::SetupEventArgs;
+using velmora::core::Ptr;
+using velmora::core::UnknownException;
+
+namespace {
+
+const char* const kInvalidSetup = "Invalid setupToDestroy.";
+const char* const kInvalidDocument = "Invalid document.";
+
+void reportFailure(const std::exception& e, const std::string& source) {
+    Message(std::string("Failed ") + e.what(), source, false, velmora::core::WarningIconType);
+}
+
+template <class Args>
+SetupPtr eventSetup(const Ptr<Args>& eventArgs) {
+    if (!eventArgs) throw UnknownException();
+    return eventArgs->setup();
+}
+
+std::string setupLine(const SetupPtr& setup) {
+    return "Setup: \"" + setup->name() + "\";operationId = " + std::to_string(setup->operationId());
+}
+
+// Empty when the setup has no machine.
+std::string machineDescription(const SetupPtr& setup) {
+    auto machine = setup->machine();
+    if (!machine) return std::string();
+    return "vendor = \"" + machine->vendor() + "\"; model = \"" + machine->model() + "\"; description = \"" +
+           machine->description() + "\"; id = \"" + machine->id() + "\"";
+}
+
+}  // namespace
+
+// --- bases -------------------------------------------------------------------
+
+ZOVASetupEventHandler::ZOVASetupEventHandler(EXMIimpl* ownerImpl, std::string handlerName)
+    : name(std::move(handlerName)), owner(ownerImpl) {}
+ZOVASetupEventHandler::~ZOVASetupEventHandler() = default;
+
+void ZOVASetupEventHandler::notify(const Ptr<SetupEventArgs>& eventArgs) {
+    const std::string source = "ZOVASetupEventHandler::notify";
+    try {
+        log("starting", source);
+        if (!eventArgs) throw std::runtime_error("Invalid SetupEventArgs");
+        safeNotify(eventArgs);
+    } catch (const std::exception& e) {
+        reportFailure(e, source);
+    }
+}
+
+void ZOVASetupEventHandler::safeNotify(const Ptr<SetupEventArgs>&) {
+    log("ZOVASetupEventHandler event occured", "ZOVASetupEventHandler");
+}
+
+std::string ZOVASetupEventHandler::source() const { return name + "::safeNotify"; }
+
+ZOVASetupChangeEventHandler::ZOVASetupChangeEventHandler(EXMIimpl* ownerImpl) : owner(ownerImpl) {}
+ZOVASetupChangeEventHandler::~ZOVASetupChangeEventHandler() = default;
+
+void ZOVASetupChangeEventHandler::notify(const Ptr<SetupChangeEventArgs>& eventArgs) {
+    const std::string source = "ZOVASetupChangeEventHandler::notify";
+    try {
+        log("starting", source);
+        if (!eventArgs) throw std::runtime_error("Invalid SetupEventArgs");
+        safeNotify(eventArgs);
+    } catch (const std::exception& e) {
+        reportFailure(e, source);
+    }
+}
+
+// --- the handlers ----------------------------------------------------------------
+// The document passed on is always the host's active document.
+
+void MySetupCreatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
+    auto setup = eventSetup(eventArgs);
+    if (!setup) {
+        log(kInvalidSetup, source());
+        return;
+    }
+    auto document = getActiveDocument();
+    if (!document) {
+        log(kInvalidDocument, source());
+        return;
+    }
+    log(setupLine(setup), source());
+    owner->handlePotentialNewMachine(document, setup);
+}
+
+void MySetupActivatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
+    auto setup = eventSetup(eventArgs);
+    // Without a setup the registry activates the document's active setup.
+    if (!setup)
+        log(kInvalidSetup, source());
+    else
+        log(setupLine(setup) + " Machine = " + machineDescription(setup), source());
+    auto document = getActiveDocument();
+    if (!document) {
+        log(kInvalidDocument, source());
+        return;
+    }
+    owner->activateExtensibleMachineInstances(document, setup);
+}
+
+void MySetupActivatingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
+    auto setup = eventSetup(eventArgs);
+    log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
+}
+
+void MySetupDeactivatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
+    auto setup = eventSetup(eventArgs);
+    log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
+}
+
+void MySetupDeactivatingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
+    auto setup = eventSetup(eventArgs);
+    // Without a setup the registry deactivates every setup of the document.
+    log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
+    auto document = getActiveDocument();
+    if (!document) {
+        log(kInvalidDocument, source());
+        return;
+    }
+    owner->deactivateExtensibleMachineInstances(document, setup);
+}
+
+void MySetupDestroyingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
+    auto setup = eventSetup(eventArgs);
+    // Without a setup the registry destroys the instances of every setup.
+    log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
+    auto document = getActiveDocument();
+    if (!document) {
+        log(kInvalidDocument, source());
+        return;
+    }
+    owner->destroyExtensibleMachineInstances(document, setup);
+}
+
+void MySetupChangedHandler::safeNotify(const Ptr<SetupChangeEventArgs>& eventArgs) {
+    const std::string source = std::string(kMySetupChangedHandler) + "::safeNotify";
+    auto setup = eventSetup(eventArgs);
+    if (!setup) {
+        log(kInvalidSetup, source);
+        return;
+    }
+    log(setupLine(setup) + " Machine = " + machineDescription(setup), source);
+    auto document = getActiveDocument();
+    if (!document) {
+        log(kInvalidDocument, source);
+        return;
+    }
+    // First let new machines get their instances, then tell those that remain.
+    owner->handlePotentialNewMachine(document, setup);
+    owner->handleChangeEvent(document, setup);
+}
+
+}  // namespace ZOVA

@@ -1,0 +1,89 @@
+// Handlers of the CAM product's setup events. Each notify logs, guards the work
+// against every standard exception ("Failed ..." report) and returns normally;
+// each concrete handler logs the setup and forwards it, with the host's active
+// document, to the machine instance registry or the change detection.
+//
+// Ownership: a SetupHandlers bundle owns them; the host holds plain pointers
+// between add and remove. They hold a plain back-pointer to the EXMIimpl.
+// Threads: the host's main thread only.
+#pragma once
+
+#include <string>
+
+#include "host/host.h"
+
+namespace ZOVA {
+
+class EXMIimpl;
+
+class ZOVASetupEventHandler : public velmora::cam::SetupEventHandler {
+public:
+    ZOVASetupEventHandler(EXMIimpl* owner, std::string name);
+    ~ZOVASetupEventHandler() override;
+
+    void notify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
+    virtual void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs);
+
+protected:
+    // "<name>::safeNotify", the log source of the concrete handlers.
+    std::string source() const;
+
+    std::string name;
+    EXMIimpl* owner;
+};
+
+class ZOVASetupChangeEventHandler : public velmora::cam::SetupChangeEventHandler {
+public:
+    explicit ZOVASetupChangeEventHandler(EXMIimpl* owner);
+    ~ZOVASetupChangeEventHandler() override;
+
+    void notify(const velmora::core::Ptr<velmora::cam::SetupChangeEventArgs>& eventArgs) override;
+    virtual void safeNotify(const velmora::core::Ptr<velmora::cam::SetupChangeEventArgs>& eventArgs) = 0;
+
+protected:
+    EXMIimpl* owner;
+};
+
+class MySetupCreatedHandler final : public ZOVASetupEventHandler {
+public:
+    using ZOVASetupEventHandler::ZOVASetupEventHandler;
+    void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
+};
+
+class MySetupActivatedHandler final : public ZOVASetupEventHandler {
+public:
+    using ZOVASetupEventHandler::ZOVASetupEventHandler;
+    void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
+};
+
+class MySetupActivatingHandler final : public ZOVASetupEventHandler {
+public:
+    using ZOVASetupEventHandler::ZOVASetupEventHandler;
+    void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
+};
+
+class MySetupDeactivatedHandler final : public ZOVASetupEventHandler {
+public:
+    using ZOVASetupEventHandler::ZOVASetupEventHandler;
+    void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
+};
+
+class MySetupDeactivatingHandler final : public ZOVASetupEventHandler {
+public:
+    using ZOVASetupEventHandler::ZOVASetupEventHandler;
+    void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
+};
+
+class MySetupDestroyingHandler final : public ZOVASetupEventHandler {
+public:
+    using ZOVASetupEventHandler::ZOVASetupEventHandler;
+    void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
+};
+
+class MySetupChangedHandler final : public ZOVASetupChangeEventHandler {
+public:
+    using ZOVASetupChangeEventHandler::ZOVASetupChangeEventHandler;
+    void safeNotify(const velmora::core::Ptr<velmora::cam::SetupChangeEventArgs>& eventArgs) override;
+};
+
+}  // namespace ZOVA
