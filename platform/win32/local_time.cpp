@@ -1,0 +1,16 @@
+#include <windows.h>
+
+#include <time.h>
+
+#include "platform/local_time.h"
+
+namespace platform {
+
+bool localTime(std::time_t time, std::tm& result) {
+    std::tm converted{};
+    if (localtime_s(&converted, &time) != 0) return false;
+    result = converted;
+    return true;
+}
+
+}  // namespace platform
