@@ -1,0 +1,70 @@
+// The module's entry points and its module-wide state. The host calls run()
+// once after loading the module and stop() once before unloading it, both on
+// its main thread. Neither lets an exception reach the host.
+#include <memory>
+#include <vector>
+
+#include "host/host.h"
+#include "module_libraries.h"
+#include "product.h"
+#include "zova/export.h"
+#include "zova/util/log.h"
+#include "zova/zova.h"
+
+namespace vc = velmora::core;
+
+namespace {
+
+// Declared first so that it is built first and destroyed last: the libraries
+// stay up while the host objects below are released at unload.
+struct ModuleLibraries {
+    ModuleLibraries() { startModuleLibraries(); }
+    ~ModuleLibraries() { stopModuleLibraries(); }
+    ModuleLibraries(const ModuleLibraries&) = delete;
+    ModuleLibraries& operator=(const ModuleLibraries&) = delete;
+} moduleLibraries;
+
+// Taken by run(); kept until the module is unloaded.
+vc::Ptr<vc::Application> app;
+// Taken by run(), released by stop().
+vc::Ptr<vc::UserInterface> ui;
+// The only long-lived owner of the framework: made by run(), dropped by stop().
+std::shared_ptr<ZOVA::ZOVA> zova;
+
+}  // namespace
+
+extern "C" ZOVA_API void run() {
+    try {
+        // A framework that is still running is stopped before it is replaced:
+        // dropping it while its handlers are attached would leave the host
+        // calling into a destroyed object, and would register everything twice.
+        if (zova) {
+            zova->stop();
+            zova.reset();
+        }
+        app = vc::Application::get();
+        ui = app ? app->userInterface() : vc::Ptr<vc::UserInterface>();
+        if (!ui) return;
+
+        std::vector<ZOVA::MachineDefinition> definitions{quelvarPrinterDefinition()};
+        zova = ZOVA::ZOVA::make(kQuelvarAddinName, std::move(definitions));
+        zova->run();
+    } catch (...) {
+        // ZOVA::run reports its own failures; what is left (no memory) must
+        // still not reach the host.
+    }
+}
+
+extern "C" ZOVA_API void stop() {
+    try {
+        if (!ui) return;
+        ZOVA::Message("Stopping ZOVA addin", "", false, vc::WarningIconType);
+        if (zova) {
+            zova->stop();
+            zova.reset();
+        }
+        ui.reset();
+    } catch (...) {
+        // As in run(): ZOVA::stop reports its own failures.
+    }
+}

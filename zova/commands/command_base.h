@@ -1,0 +1,71 @@
+// Base class of a toolbar button command. A CommandBase owns one
+// CommandDefinition, a command id (used for the host command definition and
+// for the toolbar control) and its five event handlers. run() puts the button
+// into the host UI, stop() takes it out; the handlers turn host command events
+// into calls of the virtual hooks, which a concrete command overrides.
+//
+// Main thread only. Construction needs the host UI (it throws the host's
+// empty-object exception without one); run() and stop() never throw.
+//
+// Copies share the five handler objects with their source, whose back-pointers
+// keep naming the source: a copy must not outlive the object it was copied
+// from while its button is in the host.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "host/host.h"
+#include "zova/commands/command_definition.h"
+#include "zova/commands/command_handlers.h"
+#include "zova/export.h"
+
+namespace ZOVA {
+
+class ZOVA_API CommandBase {
+public:
+    // Warns (log, and a box in debug mode) when the host already has a
+    // definition with this id; goes on in any case.
+    CommandBase(std::string commandId, CommandDefinition commandDefinition);
+    CommandBase(const CommandBase&) = default;
+    CommandBase& operator=(const CommandBase&) = default;
+    // Calls stop(), so the button leaves the host with its command.
+    virtual ~CommandBase();
+
+    // The defaults only log "..." under "CommandBase::<hook>".
+    virtual void onCreate();
+    virtual void onDestroy();
+    virtual void onPreview();
+    virtual void onInputChanged();
+    virtual void onExecute();
+
+    // Shows the button in toolbarPanelID (made in toolbarTabID when missing).
+    // Failures end in a box "Error in CommandBase::run(): <text>".
+    void run();
+    // Deletes the control and the host definition; a panel that is gone leaves
+    // both alone. Failures end in a box "Error in CommandBase::stop(): <text>".
+    void stop();
+
+    const std::string& getCommandId() const { return commandId; }
+    const CommandDefinition& getCommandDefinition() const { return commandDefinition; }
+
+private:
+    friend class CommandCreatedHandler;
+    friend class CommandDestroyHandler;
+
+    void validateParameters();
+    // Ties destroy, execute, input-changed and execute-preview handlers to a
+    // created host command (and unties them, in the same order).
+    void registerHandlers(velmora::core::Ptr<velmora::core::Command> command);
+    void unregisterHandlers(velmora::core::Ptr<velmora::core::Command> command);
+
+    std::string commandId;
+    CommandDefinition commandDefinition;
+    std::shared_ptr<CommandCreatedHandler> createdHandler;
+    std::shared_ptr<CommandDestroyHandler> destroyHandler;
+    std::shared_ptr<CommandExecuteHandler> executeHandler;
+    std::shared_ptr<CommandExecutePreviewHandler> previewHandler;
+    std::shared_ptr<CommandInputChangeHandler> inputChangedHandler;
+};
+
+}  // namespace ZOVA
