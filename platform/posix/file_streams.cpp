@@ -1,5 +1,7 @@
 #include "platform/file_streams.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 
 #include "platform/common/utf16.h"
@@ -14,6 +16,13 @@ bool openByUtf16Path(const std::wstring& path, Stream& stream, std::ios_base::op
     try {
         bytes = utf16ToUtf8(path);
     } catch (const std::exception&) {
+        stream.setstate(std::ios_base::failbit);
+        return false;
+    }
+    // A folder opens as a stream here but reads nothing, where Windows
+    // refuses to open it; refuse it the same way.
+    struct stat info;
+    if (::stat(bytes.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         stream.setstate(std::ios_base::failbit);
         return false;
     }

@@ -1,7 +1,5 @@
 // MinGW's libstdc++ streams open wide paths through _wfopen, which shares the
 // file with other readers and writers.
-#include <windows.h>
-
 #include "platform/file_streams.h"
 
 namespace platform {

@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include <time.h>
 
 #include "platform/local_time.h"

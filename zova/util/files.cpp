@@ -1,0 +1,91 @@
+#include "zova/util/files.h"
+
+#include <algorithm>
+#include <exception>
+#include <fstream>
+#include <stdexcept>
+
+#include "platform/file_streams.h"
+#include "platform/files.h"
+#include "zova/core/document_identity.h"
+#include "zova/util/encodings.h"
+#include "zova/util/utf.h"
+
+namespace ZOVA {
+
+namespace {
+
+// GetTempPathW's classic limit, and one unit more for a terminator that is
+// always there.
+constexpr uint32_t kTempPathUnits = 260;
+
+std::string withForwardSlashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+}  // namespace
+
+void loadFileIntoBuffer(const std::string& path, std::vector<uint8_t>& buffer) {
+    const std::runtime_error readFailed("could not read file: " + path);
+    std::wstring widePath;
+    try {
+        widePath = UTF8ToUTF16(path);
+    } catch (const std::range_error&) {
+        // A path that is not valid UTF-8 names no file we could open.
+        throw readFailed;
+    }
+    std::ifstream file;
+    // A file that cannot be opened is a read failure, not a size of -1.
+    if (!platform::openForReading(widePath, file)) throw readFailed;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0) throw readFailed;
+
+    buffer.assign(static_cast<size_t>(size), 0);
+    if (size == 0) return;
+    file.seekg(0, std::ios::beg);
+    file.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(size));
+    if (!file || file.gcount() != static_cast<std::streamsize>(size)) throw readFailed;
+}
+
+std::string retrieveUserTempPath() {
+    wchar_t buffer[kTempPathUnits + 1] = {0};
+    if (platform::getTempPath(kTempPathUnits, buffer) == 0) throw std::runtime_error("could not get temp file path");
+    buffer[kTempPathUnits] = L'\0';
+    // A name that did not fit left the buffer untouched, so this reads "".
+    return UTF16ToUTF8(std::wstring(buffer));
+}
+
+std::string findTemporaryFileName(const std::string& prefix, const std::string& extension, uint32_t maxAttempts) {
+    std::string folder = retrieveUserTempPath();
+    if (folder.empty()) throw std::runtime_error("empty temporary file base path");
+    std::string suffix;
+    if (!extension.empty()) suffix = extension[0] == '.' ? extension : "." + extension;
+    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    if (maxAttempts == 0) throw std::runtime_error("could not create temporary file path");
+
+    for (uint32_t attempt = 0; attempt < maxAttempts; ++attempt) {
+        const std::string candidate = folder + prefix + normalizeUUIDString(randomUUID()) + suffix;
+        if (!platform::pathFileExists(UTF8ToUTF16(candidate))) return candidate;
+    }
+    throw std::runtime_error("could not create temporary file path");
+}
+
+std::string extractFilePath(const std::string& path) {
+    const std::string slashed = withForwardSlashes(path);
+    const size_t last = slashed.rfind('/');
+    if (last == std::string::npos) return std::string();
+    return slashed.substr(0, last);
+}
+
+std::string extractFileName(const std::string& path, bool withExtension) {
+    const std::string slashed = withForwardSlashes(path);
+    const size_t last = slashed.rfind('/');
+    const std::string name = last == std::string::npos ? slashed : slashed.substr(last + 1);
+    if (withExtension) return name;
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace ZOVA
