@@ -1,0 +1,110 @@
+// Views of the CAM product: setups, machines, the CAM events and the 3MF export.
+#include "hostsim/machine_file.h"
+#include "hostsim/threemf_writer.h"
+#include "hostsim/views.h"
+
+namespace hostsim {
+namespace {
+
+using velmora::cam::CAM;
+using velmora::cam::Machine;
+using velmora::cam::Setup;
+using velmora::cam::SetupChangeEvent;
+using velmora::cam::SetupEvent;
+using velmora::cam::Setups;
+using velmora::core::Base;
+using velmora::core::Product;
+
+class MachineView final : public View<Machine> {
+public:
+    explicit MachineView(std::shared_ptr<MachineModel> model) : model_(std::move(model)) {}
+    char* idText() override { return makeHostText(model_->spec.id); }
+    char* vendorText() override { return makeHostText(model_->spec.vendor); }
+    char* modelText() override { return makeHostText(model_->spec.model); }
+    char* descriptionText() override { return makeHostText(model_->spec.description); }
+    bool writeToFile(int format, const std::string& path) override {
+        // The host keeps its own temporary folder; whatever folder the caller
+        // names is the caller's business.
+        hostState().ensureTemporaryFolder();
+        return writeMachineFile(model_->spec, format, path);
+    }
+    void* queryInterface(const char* classType) noexcept override { return match<Machine, Base>(this, classType); }
+
+private:
+    std::shared_ptr<MachineModel> model_;
+};
+
+class SetupView final : public View<Setup> {
+public:
+    explicit SetupView(std::shared_ptr<SetupModel> model) : model_(std::move(model)) {}
+    char* nameText() override { return makeHostText(model_->name); }
+    int operationId() override { return model_->operationId; }
+    bool isActive() override { return model_->alive && model_->active; }
+    Ptr<Machine> machine() override {
+        if (!model_->machine) return {};
+        return makeView<Machine, MachineView>(model_->machine);
+    }
+    void* queryInterface(const char* classType) noexcept override { return match<Setup, Base>(this, classType); }
+
+private:
+    std::shared_ptr<SetupModel> model_;
+};
+
+class SetupsView final : public View<Setups> {
+public:
+    explicit SetupsView(std::shared_ptr<CamModel> cam) : cam_(std::move(cam)) {}
+    size_t count() override { return cam_->setups.size(); }
+    Ptr<Setup> item(size_t index) override {
+        if (index >= cam_->setups.size()) return {};
+        return makeSetupView(cam_->setups[index]);
+    }
+    Ptr<Setup> itemByOperationId(int operationId) override {
+        for (const auto& setup : cam_->setups)
+            if (setup->operationId == operationId) return makeSetupView(setup);
+        return {};
+    }
+    void* queryInterface(const char* classType) noexcept override { return match<Setups, Base>(this, classType); }
+
+private:
+    std::shared_ptr<CamModel> cam_;
+};
+
+class CamView final : public View<CAM> {
+public:
+    explicit CamView(std::shared_ptr<CamModel> model) : model_(std::move(model)) {}
+    char* productTypeText() override { return makeHostText(std::string("CAMProductType")); }
+    Ptr<Setups> setups() override { return makeView<Setups, SetupsView>(model_); }
+    Ptr<SetupEvent> setupCreated() override { return makeEventView<SetupEvent>(model_->setupCreated); }
+    Ptr<SetupEvent> setupDestroying() override { return makeEventView<SetupEvent>(model_->setupDestroying); }
+    Ptr<SetupEvent> setupActivated() override { return makeEventView<SetupEvent>(model_->setupActivated); }
+    Ptr<SetupEvent> setupActivating() override { return makeEventView<SetupEvent>(model_->setupActivating); }
+    Ptr<SetupEvent> setupDeactivated() override { return makeEventView<SetupEvent>(model_->setupDeactivated); }
+    Ptr<SetupEvent> setupDeactivating() override { return makeEventView<SetupEvent>(model_->setupDeactivating); }
+    Ptr<SetupChangeEvent> setupChanged() override { return makeEventView<SetupChangeEvent>(model_->setupChanged); }
+
+    bool export3MF(const std::string& filePath, const std::string& /*setupName*/, const std::string& /*options*/,
+                   bool /*includeSupports*/, bool /*openInViewer*/) override {
+        HostState& state = hostState();
+        auto document = model_->document.lock();
+        if (!document || !document->alive || !model_->alive) return false;
+        state.ensureTemporaryFolder();
+        if (state.exportFails) return false;
+        if (!writeThreeMF(filePath, document->bodies)) return false;
+        state.exports.push_back(filePath);
+        return true;
+    }
+    void* queryInterface(const char* classType) noexcept override {
+        return match<CAM, Product, Base>(this, classType);
+    }
+
+private:
+    std::shared_ptr<CamModel> model_;
+};
+
+}  // namespace
+
+Ptr<CAM> makeCamView(const std::shared_ptr<CamModel>& cam) { return makeView<CAM, CamView>(cam); }
+
+Ptr<Setup> makeSetupView(const std::shared_ptr<SetupModel>& setup) { return makeView<Setup, SetupView>(setup); }
+
+}  // namespace hostsim

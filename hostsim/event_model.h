@@ -1,0 +1,101 @@
+// The host's events: an ordered list of handler pointers per event. The host
+// never owns a handler. Delivery walks a copy of the list but asks before each
+// call whether the handler is still attached, so a handler removed during a
+// delivery is not called again, not even later in that delivery.
+// [main-thread] except where noted.
+#pragma once
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/base.h"
+#include "hostsim/host_texts.h"
+#include "hostsim/view.h"
+
+namespace hostsim {
+
+// What every event shares, so the host can count handlers per event key.
+class EventCore {
+public:
+    explicit EventCore(std::string key) : key_(std::move(key)) {}
+    virtual ~EventCore() = default;
+    const std::string& key() const { return key_; }
+    virtual size_t handlerCount() const = 0;
+    // Detaches every handler without calling it.
+    virtual void detachAll() = 0;
+
+private:
+    std::string key_;
+};
+
+// Reports a handler that let an exception escape; the host carries on.
+void reportHandlerFailure(const std::string& eventKey, const char* what);
+
+template <class Handler>
+class EventModel final : public EventCore {
+public:
+    using EventCore::EventCore;
+
+    bool add(Handler* handler) {
+        if (!handler || attached(handler)) return false;
+        handlers_.push_back(handler);
+        return true;
+    }
+    bool remove(Handler* handler) {
+        auto it = std::find(handlers_.begin(), handlers_.end(), handler);
+        if (it == handlers_.end()) return false;
+        handlers_.erase(it);
+        return true;
+    }
+    bool attached(Handler* handler) const {
+        return std::find(handlers_.begin(), handlers_.end(), handler) != handlers_.end();
+    }
+    size_t handlerCount() const override { return handlers_.size(); }
+    void detachAll() override { handlers_.clear(); }
+
+    // Calls every attached handler in order with `args`. The caller keeps this
+    // event alive for the whole delivery (a handler may delete its owner).
+    template <class Args>
+    void raise(const velmora::core::Ptr<Args>& args) {
+        const std::vector<Handler*> snapshot = handlers_;
+        for (Handler* handler : snapshot) {
+            if (!attached(handler)) continue;
+            try {
+                handler->notify(args);
+            } catch (const std::exception& e) {
+                reportHandlerFailure(key(), e.what());
+            } catch (...) {
+                reportHandlerFailure(key(), "unknown exception");
+            }
+        }
+    }
+
+private:
+    std::vector<Handler*> handlers_;
+};
+
+// The view of an event as the add-in sees it.
+template <class Interface, class Handler>
+class EventView final : public View<Interface> {
+public:
+    explicit EventView(std::shared_ptr<EventModel<Handler>> model) : model_(std::move(model)) {}
+    bool add(Handler* handler) override { return model_->add(handler); }
+    bool remove(Handler* handler) override { return model_->remove(handler); }
+    char* nameText() override { return makeHostText(model_->key()); }
+    void* queryInterface(const char* classType) noexcept override {
+        return View<Interface>::template match<Interface, velmora::core::Base>(this, classType);
+    }
+
+private:
+    std::shared_ptr<EventModel<Handler>> model_;
+};
+
+template <class Interface, class Handler>
+velmora::core::Ptr<Interface> makeEventView(const std::shared_ptr<EventModel<Handler>>& model) {
+    return makeView<Interface, EventView<Interface, Handler>>(model);
+}
+
+}  // namespace hostsim
