@@ -69,6 +69,24 @@ struct PanelState {
     std::vector<ControlState> controls;
 };
 
+// A snapshot of one setup.
+struct SetupState {
+    int operationId = 0;
+    std::optional<std::string> name;
+    bool active = false;
+    std::optional<MachineSpec> machine;
+};
+
+// A snapshot of one open document.
+struct DocumentState {
+    std::string name;
+    DocumentKind kind = DocumentKind::Design;
+    bool active = false;
+    bool hasCAM = false;
+    std::vector<BoxBody> bodies;
+    std::vector<SetupState> setups;
+};
+
 // The simulated host process. There is one; Application::get() answers from it.
 class VELMORA_HOST_API Host {
 public:
@@ -123,6 +141,8 @@ public:
                                          const std::string& name) const;
     std::vector<std::string> documentNames() const;
     std::optional<std::string> activeDocumentName() const;
+    // Every open document in the order they were opened.
+    std::vector<DocumentState> documents() const;
 
     // --- setups ---------------------------------------------------------
     // Adds a setup to the document's CAM product and raises setupCreated.
@@ -161,6 +181,8 @@ public:
     // Adds a command definition as another add-in would (no handler).
     void addCommandDefinition(const std::string& id, const std::string& name);
     std::vector<PanelState> panels() const;
+    // Every toolbar tab in order, also those without panels.
+    std::vector<std::string> toolbarTabIds() const;
     std::vector<std::string> commandDefinitionIds() const;
     // Where the command's control is ("" when in no panel).
     std::string panelOfControl(const std::string& controlId) const;

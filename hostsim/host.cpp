@@ -280,6 +280,27 @@ std::optional<std::string> Host::activeDocumentName() const {
     return active ? std::optional<std::string>(active->name) : std::nullopt;
 }
 
+std::vector<DocumentState> Host::documents() const {
+    std::vector<DocumentState> result;
+    for (const auto& document : state_->s.documents) {
+        DocumentState state;
+        state.name = document->name;
+        state.kind = document->kind;
+        state.active = state_->s.active == document;
+        state.hasCAM = document->cam != nullptr;
+        state.bodies = document->bodies;
+        if (document->cam) {
+            for (const auto& setup : document->cam->setups) {
+                SetupState entry{setup->operationId, setup->name, setup->active, std::nullopt};
+                if (setup->machine) entry.machine = setup->machine->spec;
+                state.setups.push_back(std::move(entry));
+            }
+        }
+        result.push_back(std::move(state));
+    }
+    return result;
+}
+
 // --- setups ----------------------------------------------------------------------
 
 int Host::addSetup(const std::string& document, const std::optional<std::string>& name,
@@ -448,6 +469,12 @@ std::vector<PanelState> Host::panels() const {
         }
     }
     return result;
+}
+
+std::vector<std::string> Host::toolbarTabIds() const {
+    std::vector<std::string> ids;
+    for (const auto& tab : state_->s.tabs) ids.push_back(tab->id);
+    return ids;
 }
 
 std::vector<std::string> Host::commandDefinitionIds() const {
