@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/support/sandbox.h"
+#include "zova/util/files.h"
+
+namespace {
+
+template <class Call>
+void expectRuntimeError(Call call, const std::string& message) {
+    try {
+        call();
+        ADD_FAILURE() << "no exception, expected: " << message;
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()), message);
+    }
+}
+
+TEST(ExtractFilePath, FolderWithForwardSlashesWithoutTheLastOne) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"C:\\Users\\me\\Temp\\part.3mf", "C:/Users/me/Temp"},
+        {"/tmp/Velmora/part.3mf", "/tmp/Velmora"},
+        {"mixed\\and/slashes\\x", "mixed/and/slashes"},
+        {"part.3mf", ""},
+        {"", ""},
+        {"/part.3mf", ""},
+        {"\\part.3mf", ""},
+        {"C:\\Temp\\", "C:/Temp"},
+        {"a//b", "a/"},
+    };
+    for (const auto& [path, folder] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(ZOVA::extractFilePath(path), folder);
+    }
+}
+
+TEST(ExtractFileName, NameWithOrWithoutItsLastExtension) {
+    struct Case {
+        std::string path, withExtension, without;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\Temp\\part.3mf", "part.3mf", "part"},
+        {"/tmp/archive.tar.gz", "archive.tar.gz", "archive.tar"},
+        {"/tmp/.hidden", ".hidden", ""},
+        {"/tmp/my.folder/README", "README", "README"},
+        {"C:\\my.folder\\", "", ""},
+        {"name", "name", "name"},
+        {"", "", ""},
+        {"trailing.", "trailing.", "trailing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ZOVA::extractFileName(c.path, true), c.withExtension);
+        EXPECT_EQ(ZOVA::extractFileName(c.path, false), c.without);
+    }
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    testsupport::Sandbox sandbox;
+    std::string temp() const { return sandbox.temp().string() + "/"; }
+};
+
+TEST_F(FilesTest, UserTempPathIsTmpWithOneTrailingSeparator) {
+    EXPECT_EQ(ZOVA::retrieveUserTempPath(), temp());
+    sandbox.setEnv("TMP", temp());
+    EXPECT_EQ(ZOVA::retrieveUserTempPath(), temp());
+}
+
+TEST_F(FilesTest, TempFolderLongerThanTheClassicLimitReadsEmpty) {
+    const std::string longFolder = "/" + std::string(270, 'd');
+    sandbox.setEnv("TMP", longFolder);
+    EXPECT_EQ(ZOVA::retrieveUserTempPath(), "");
+    expectRuntimeError([] { ZOVA::findTemporaryFileName("x", "tmp", 5); }, "empty temporary file base path");
+}
+
+TEST_F(FilesTest, TemporaryNamesCarryPrefixUuidAndOneDottedExtension) {
+    const std::string uuid = "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}";
+    const std::string folder = std::regex_replace(temp(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"3mf", "\\.3mf"}, {".3mf", "\\.3mf"}, {"", ""}, {"tar.gz", "\\.tar\\.gz"}};
+    for (const auto& [extension, ending] : cases) {
+        SCOPED_TRACE(extension);
+        const std::string name = ZOVA::findTemporaryFileName("export-", extension, 3);
+        EXPECT_TRUE(std::regex_match(name, std::regex("^" + folder + "export-" + uuid + ending + "$"))) << name;
+        EXPECT_FALSE(std::filesystem::exists(name));
+    }
+    EXPECT_NE(ZOVA::findTemporaryFileName("", "", 1), ZOVA::findTemporaryFileName("", "", 1));
+}
+
+TEST_F(FilesTest, NoAttemptsMeansNoName) {
+    expectRuntimeError([] { ZOVA::findTemporaryFileName("p", "x", 0); }, "could not create temporary file path");
+}
+
+TEST_F(FilesTest, LoadsExactlyTheFileBytes) {
+    std::string bytes("\0\x01\xFF\r\n\x1A text", 11);
+    bytes += std::string(100000, 'z');
+    const auto path = sandbox.root() / "data.bin";
+    testsupport::writeFile(path, bytes);
+    std::vector<uint8_t> buffer(5, 0xAA);
+    ZOVA::loadFileIntoBuffer(path.string(), buffer);
+    EXPECT_EQ(buffer, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+
+    // A longer buffer shrinks to the file.
+    buffer.assign(500000, 0xAA);
+    ZOVA::loadFileIntoBuffer(path.string(), buffer);
+    EXPECT_EQ(buffer.size(), bytes.size());
+}
+
+TEST_F(FilesTest, EmptyFileEmptiesTheBuffer) {
+    const auto path = sandbox.root() / "empty";
+    testsupport::writeFile(path, "");
+    std::vector<uint8_t> buffer(16, 1);
+    ZOVA::loadFileIntoBuffer(path.string(), buffer);
+    EXPECT_TRUE(buffer.empty());
+}
+
+TEST_F(FilesTest, LoadsByAUtf8Path) {
+    const std::string name = "J\xC3\xBCrgen \xF0\x9F\x98\x80.bin";
+    testsupport::writeFile(sandbox.root() / std::filesystem::u8path(name), "abc");
+    std::vector<uint8_t> buffer;
+    ZOVA::loadFileIntoBuffer(sandbox.root().string() + "/" + name, buffer);
+    EXPECT_EQ(buffer, (std::vector<uint8_t>{'a', 'b', 'c'}));
+}
+
+TEST_F(FilesTest, FileThatCannotBeOpenedIsAReadErrorAndKeepsTheBuffer) {
+    const std::vector<std::string> paths = {
+        (sandbox.root() / "missing.bin").string(),
+        sandbox.temp().string(),            // a folder
+        sandbox.root().string() + "/bad\xFF",  // not UTF-8
+    };
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        std::vector<uint8_t> buffer{1, 2, 3};
+        expectRuntimeError([&] { ZOVA::loadFileIntoBuffer(path, buffer); }, "could not read file: " + path);
+        EXPECT_EQ(buffer, (std::vector<uint8_t>{1, 2, 3}));
+    }
+}
+
+}  // namespace
