@@ -26,10 +26,10 @@ constexpr const char* kRelationships =
     "Type=\"http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel\"/>"
     "</Relationships>\n";
 
-// Attribute text: markup characters as entities; tab, line feed and carriage
-// return as character references so that a reader does not fold them into
-// blanks; other control characters cannot appear in XML 1.0 at all and are
-// dropped.
+// Attribute text: markup characters as entities. Tab, line feed and carriage
+// return become blanks, as any XML reader would turn them anyway (character
+// references for them are refused by common 3MF readers); other control
+// characters cannot appear in XML 1.0 at all and are dropped.
 void appendEscaped(std::string& out, const std::string& text) {
     for (char ch : text) {
         switch (ch) {
@@ -38,9 +38,9 @@ void appendEscaped(std::string& out, const std::string& text) {
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '\'': out += "&apos;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
+        case '\t':
+        case '\n':
+        case '\r': out.push_back(' '); break;
         default:
             if (static_cast<unsigned char>(ch) >= 0x20) out.push_back(ch);
         }

@@ -1,0 +1,32 @@
+# Runs one program and checks its exit code and output, for tests of whole
+# programs (under the cross-build's emulator too, where one is set).
+#   -DPROGRAM=<file> [-DEMULATOR=<cmd;args>] [-DARGS=<a|b|...>] [-DENV=<NAME=value>]
+#   -DEXPECT_EXIT=<n> [-DEXPECT_OUT=<regex>] [-DEXPECT_OUT2=<regex>] [-DEXPECT_ERR=<regex>]
+#   [-DREJECT_OUT=<regex>]
+set(_command ${EMULATOR} ${PROGRAM})
+if(DEFINED ARGS AND NOT ARGS STREQUAL "")
+  string(REPLACE "|" ";" _args "${ARGS}")
+  list(APPEND _command ${_args})
+endif()
+if(DEFINED ENV_NAME)
+  set(ENV{${ENV_NAME}} "${ENV_VALUE}")
+endif()
+execute_process(COMMAND ${_command} RESULT_VARIABLE _exit OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
+string(REPLACE "\r\n" "\n" _out "${_out}")
+string(REPLACE "\r\n" "\n" _err "${_err}")
+message(STATUS "exit: ${_exit}\n--- stdout\n${_out}--- stderr\n${_err}---")
+if(NOT "${_exit}" STREQUAL "${EXPECT_EXIT}")
+  message(FATAL_ERROR "exit code ${_exit}, expected ${EXPECT_EXIT}")
+endif()
+if(DEFINED EXPECT_OUT AND NOT _out MATCHES "${EXPECT_OUT}")
+  message(FATAL_ERROR "standard output does not match: ${EXPECT_OUT}")
+endif()
+if(DEFINED EXPECT_OUT2 AND NOT _out MATCHES "${EXPECT_OUT2}")
+  message(FATAL_ERROR "standard output does not match: ${EXPECT_OUT2}")
+endif()
+if(DEFINED REJECT_OUT AND _out MATCHES "${REJECT_OUT}")
+  message(FATAL_ERROR "standard output matches what it must not: ${REJECT_OUT}")
+endif()
+if(DEFINED EXPECT_ERR AND NOT _err MATCHES "${EXPECT_ERR}")
+  message(FATAL_ERROR "standard error does not match: ${EXPECT_ERR}")
+endif()
