@@ -1,0 +1,213 @@
+// The send command against the simulated host, the registry file and a
+// recording stand-in for the build manager.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "send_to_lumaret_command.h"
+#include "tests/support/host_test.h"
+#include "zova/machines/extensible_machine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::readFile;
+using testsupport::writeFile;
+
+const char* const kTitle = "Quelvar Lumaret Addin";
+const std::string kNotInRegistry =
+    "Cannot find \"Quelvar Lumaret\" application in Registry. You must download and install \"Quelvar Lumaret 3D "
+    "Build Manager for Quelvar Torvane 3D Printer software package \" to connect to a Quelvar Torvane printer.";
+const std::string kUnreadable =
+    "Cannot read location of \"Quelvar Lumaret\" application. You must download and install \"Quelvar Lumaret 3D "
+    "Build Manager for Quelvar Torvane 3D Printer software package \" to connect to a Quelvar Torvane printer.";
+
+// regedit's escaping of a default value.
+std::string regString(const std::string& value) {
+    std::string escaped;
+    for (char c : value) {
+        if (c == '\\' || c == '"') escaped += '\\';
+        escaped += c;
+    }
+    return "\"" + escaped + "\"";
+}
+
+class SendToLumaretTest : public testsupport::HostTest {
+protected:
+    SendToLumaretTest() {
+        registryFile = sandbox.root() / "registry.reg";
+        recordFile = sandbox.root() / "argv.txt";
+        sandbox.setEnv("ZOVA_REGISTRY", registryFile.string());
+        sandbox.setEnv("ZOVA_ARGV_RECORD", recordFile.string());
+
+        host.createDocument("Doc");
+        host.setAttribute("Doc", "ZOVA", "DocumentUUID", "d1");
+        hostsim::MachineSpec printer;
+        printer.id = "893a0f43-8e63-4afd-ba1f-c6eb4326140d";
+        printer.technology = "PLX";
+        operationId = host.addSetup("Doc", std::string("Setup 1"), printer);
+        host.addBody("Doc", hostsim::BoxBody{"Box", 20, 20, 10});
+    }
+
+    void registerStartCommand(const std::string& command) {
+        writeFile(registryFile, "Windows Registry Editor Version 5.00\n\n"
+                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
+                                "@=" + regString(command) + "\n");
+    }
+    void registerRecorder() { registerStartCommand("\"" + std::string(ARGV_RECORDER) + "\" \"%1\""); }
+
+    std::string velmora() const { return (sandbox.temp() / "Velmora").string(); }
+
+    // What the recorder was started with, once it has written it.
+    std::string waitForRecord() {
+        for (int i = 0; i < 200 && !fs::exists(recordFile); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return readFile(recordFile);
+    }
+
+    void expectOneReport(const std::string& text, const std::string& title) {
+        ASSERT_EQ(host.messageBoxes().size(), 1u) << text;
+        const auto& box = host.messageBoxes()[0];
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.title, title);
+        EXPECT_EQ(box.buttons, 0);
+        EXPECT_EQ(box.icon, 2);
+        EXPECT_EQ(log.count(title, text), 1u);
+        host.clearMessageBoxes();
+        log.mark();
+    }
+
+    fs::path registryFile;
+    fs::path recordFile;
+    int operationId = 0;
+};
+
+TEST_F(SendToLumaretTest, FailuresAreReportedInTheirOrder) {
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), nullptr);
+    host.createDocument("NoCam", hostsim::DocumentKind::Design, false);
+    host.setExportFails(true);
+    log.mark();
+
+    // Everything is wrong at once; each execution reports the first fault
+    // left, and the next fault is mended after it.
+    command.onExecute();
+    expectOneReport("Machine not found.", kTitle);
+
+    command.machine = &machine;
+    command.onExecute();
+    expectOneReport("Cam workspace not found.", kTitle);
+
+    host.activateDocument("Doc");
+    command.onExecute();
+    expectOneReport(kNotInRegistry, kTitle);
+    EXPECT_TRUE(host.exports().empty()) << "nothing is exported without the registry entry";
+
+    registerStartCommand("\"/opt/" + std::string(140, 'x') + "\" \"%1\"");
+    command.onExecute();
+    expectOneReport(kUnreadable, kTitle);
+    EXPECT_TRUE(host.exports().empty());
+
+    registerStartCommand("\"" + (sandbox.root() / "no-such-program").string() + "\" \"%1\"");
+    command.onExecute();
+    expectOneReport("Export of project failed.", kTitle);
+
+    host.setExportFails(false);
+    command.onExecute();
+    expectOneReport("Starting \"Quelvar Lumaret\" failed.", "Quelvar Lumaret");
+    EXPECT_EQ(host.exports().size(), 1u) << "the file stays exported after the start failed";
+
+    registerRecorder();
+    command.onExecute();
+    EXPECT_EQ(waitForRecord(), "1\n" + velmora() + "/Setup 1.3mf\n");
+    EXPECT_TRUE(host.messageBoxes().empty()) << "a successful start says nothing";
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(SendToLumaretTest, KeyWithoutDefaultValueCannotBeRead) {
+    writeFile(registryFile, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n");
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
+    command.onExecute();
+    expectOneReport(kUnreadable, kTitle);
+    EXPECT_TRUE(host.exports().empty());
+}
+
+TEST_F(SendToLumaretTest, ExportPathReachesTheBuildManagerAsOneArgument) {
+    registerRecorder();
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
+
+    for (const std::string name : {"With spaces  and more", "-leading dash", "--flag=1 \"quoted\" 'single'",
+                                   "semi;colon $(false) `x` & | > <"}) {
+        SCOPED_TRACE(name);
+        fs::remove(recordFile);
+        host.renameSetup("Doc", "#" + std::to_string(operationId), name);
+
+        command.onExecute();
+
+        const std::string path = velmora() + "/" + name + ".3mf";
+        EXPECT_EQ(waitForRecord(), "1\n" + path + "\n");
+        EXPECT_TRUE(fs::exists(fs::u8path(path)));
+        EXPECT_TRUE(host.messageBoxes().empty());
+    }
+}
+
+TEST_F(SendToLumaretTest, SetupNameCannotPlaceTheFileOutsideTheVelmoraFolder) {
+    registerRecorder();
+    host.renameSetup("Doc", "Setup 1", "../../escaped");
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
+
+    command.onExecute();
+
+    const std::string expected = velmora() + "/.._.._escaped.3mf";
+    ASSERT_EQ(host.exports().size(), 1u);
+    EXPECT_EQ(host.exports()[0], expected);
+    EXPECT_TRUE(fs::exists(expected));
+    EXPECT_FALSE(fs::exists(sandbox.root() / "escaped.3mf"));
+    EXPECT_EQ(waitForRecord(), "1\n" + expected + "\n");
+}
+
+TEST_F(SendToLumaretTest, FileNameWithoutSetupOrWithAnEmptyName) {
+    registerRecorder();
+    struct Case {
+        const char* what;
+        int operation;
+        std::optional<std::string> rename;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"machine without setup", 9999, std::nullopt, "OstrelCamExport.3mf"},
+        {"setup with an empty name", 0, std::string(""), ".3mf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.rename) host.renameSetup("Doc", "#" + std::to_string(operationId), *c.rename);
+        ZOVA::IExtensibleMachine machine("d1", c.operation ? c.operation : operationId, ZOVA::MachineDefinition());
+        SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
+        command.onExecute();
+        ASSERT_FALSE(host.exports().empty());
+        EXPECT_EQ(host.exports().back(), velmora() + "/" + c.file);
+    }
+}
+
+TEST_F(SendToLumaretTest, ClickingTheButtonRunsTheCommand) {
+    registerRecorder();
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    ZOVA::CommandDefinition definition;
+    definition.toolbarPanelID = "CAMAdditiveActionPanel";
+    SendToLumaretCommand command("Lumaret", definition, &machine);
+    command.run();
+
+    host.clickCommand("Lumaret");
+
+    EXPECT_EQ(waitForRecord(), "1\n" + velmora() + "/Setup 1.3mf\n");
+    EXPECT_TRUE(log.contains("CommandExecuteHandler::CommandExecuteHandler", ""));
+    EXPECT_TRUE(log.messagesFrom("CommandExecuteHandler::notify").empty());
+}
+
+}  // namespace
