@@ -1,0 +1,274 @@
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/machines/machines_fixture.h"
+
+namespace {
+
+using machinetest::family;
+using machinetest::kPrinterId;
+using machinetest::machine;
+using machinetest::printerFamily;
+using testsupport::Entry;
+using ZOVA::DocumentPtr;
+using ZOVA::SetupPtr;
+
+const char* const kHandle = "EXMIimpl::handlePotentialNewMachine";
+const std::string kNone = "NO-ADDITIVE-TECHNOLOGY";
+
+hostsim::MachineSpec printer() { return machine(kPrinterId, "Quelvar", std::string("PLX")); }
+hostsim::MachineSpec mill() { return machine("mill-1", "Acme", std::string("FDM")); }
+
+std::string described(const hostsim::MachineSpec& spec) {
+    return "vendor = \"" + spec.vendor.value_or("") + "\"; model = \"" + spec.model.value_or("") +
+           "\"; description = \"" + spec.description.value_or("") + "\"; id = \"" + spec.id.value_or("") + "\"";
+}
+
+class ChangeDetectionTest : public machinetest::RegistryTest {
+protected:
+    ChangeDetectionTest() { makeDocument("A", "ua"); }
+
+    // Adds setup S<n> with `spec` to document A and scans it.
+    int scanned(const std::optional<hostsim::MachineSpec>& spec, bool active = false) {
+        const std::string name = "S" + std::to_string(++setups);
+        const int id = host.addSetup("A", name, spec);
+        if (active) host.activateSetup("A", name);
+        log.mark();
+        impl->handlePotentialNewMachine(document("A"), setup("A", id));
+        return id;
+    }
+
+    void change(int id, const std::optional<hostsim::MachineSpec>& spec) {
+        host.changeMachine("A", "#" + std::to_string(id), spec);
+        takeJournal();
+        log.mark();
+        impl->handlePotentialNewMachine(document("A"), setup("A", id));
+    }
+
+    int setups = 0;
+};
+
+TEST_F(ChangeDetectionTest, NewSupportedMachineIsStoredWithItsIdentityAndLogged) {
+    scanned(printer());
+    const std::vector<Entry> expected = {
+        {kHandle, ""},
+        {kHandle, "Setup \"S1\"; operationId = 1; Machine: " + described(printer()) + "; Technology = \"PLX\""},
+        {kHandle, "we don't have instances for this machinePath: ua/1"},
+        {kHandle, "Creating new ExtensibleMachine-Instance"},
+        {"IExtensibleMachine::IExtensibleMachine", "ExtensibleMachine \"ua/1\" is being created"},
+    };
+    EXPECT_EQ(log.entries(), expected);
+    const auto& entry = impl->machineInstances.at("ua/1");
+    EXPECT_EQ(entry.machineId, kPrinterId);
+    EXPECT_EQ(entry.vendor, "Quelvar");
+    EXPECT_EQ(entry.technology, "PLX");
+    ASSERT_EQ(entry.instances.size(), 1u);
+    EXPECT_FALSE(entry.instances[0]->isActive());
+    EXPECT_EQ(entry.instances[0]->machinePath(), "ua/1");
+}
+
+TEST_F(ChangeDetectionTest, DefinitionsClaimByIdWithoutCaseByVendorOrByTechnology) {
+    build({printerFamily(), family("ByVendor", {}, {"Quelvar"}, {})});
+    struct Case {
+        const char* what;
+        std::optional<hostsim::MachineSpec> spec;
+        std::vector<std::string> families;
+    };
+    const std::vector<Case> cases = {
+        {"id in capitals", machine("893A0F43-8E63-4AFD-BA1F-C6EB4326140D", "Acme", std::string("FDM")), {"Printer"}},
+        {"technology", machine("other", "Acme", std::string("PLX")), {"Printer"}},
+        {"vendor", machine("other", "Quelvar", std::nullopt), {"ByVendor"}},
+        {"all three, in definition order", printer(), {"Printer", "ByVendor"}},
+        {"vendor in other case", machine("other", "quelvar", std::string("plx")), {}},
+        {"no machine", std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        const int id = scanned(c.spec);
+        EXPECT_EQ(familiesAt("ua/" + std::to_string(id)), c.families) << c.what;
+        EXPECT_EQ(log.count(kHandle, "Creating new ExtensibleMachine-Instance"), c.families.size()) << c.what;
+    }
+}
+
+TEST_F(ChangeDetectionTest, UnsupportedMachineStoresNothingSoEveryScanLooksAgain) {
+    const int id = scanned(mill());
+    EXPECT_TRUE(log.contains(kHandle, "we don't have instances for this machinePath: ua/1"));
+    EXPECT_FALSE(log.contains(kHandle, "Creating new ExtensibleMachine-Instance"));
+    EXPECT_TRUE(impl->machineInstances.empty());
+
+    log.mark();
+    impl->handlePotentialNewMachine(document("A"), setup("A", id));
+    EXPECT_TRUE(log.contains(kHandle, "we don't have instances for this machinePath: ua/1"));
+    EXPECT_TRUE(impl->machineInstances.empty());
+}
+
+TEST_F(ChangeDetectionTest, MachineWithoutAdditiveBlockIsLoggedWithTheDefaultTechnology) {
+    const auto spec = machine("mill-2", "Acme", std::nullopt);
+    scanned(spec);
+    EXPECT_TRUE(log.contains(kHandle, "Setup \"S1\"; operationId = 1; Machine: " + described(spec) +
+                                          "; Technology = \"" + kNone + "\""));
+}
+
+TEST_F(ChangeDetectionTest, SetupWithoutMachineIsLoggedWithAnEmptyMachinePart) {
+    scanned(std::nullopt);
+    EXPECT_TRUE(log.contains(kHandle, "Setup \"S1\"; operationId = 1; Machine: "));
+}
+
+TEST_F(ChangeDetectionTest, NewActiveSetupIsActivatedEvenInAnInactiveDocument) {
+    makeDocument("Other", "uo");  // now the active document
+    setups = 0;
+    const int id = host.addSetup("A", std::string("S1"), printer());
+    host.activateSetup("A", "S1");
+    impl->handlePotentialNewMachine(document("A"), setup("A", id));
+    EXPECT_EQ(takeJournal(), std::vector<std::string>{"Printer:onActivate:ua/1"});
+}
+
+TEST_F(ChangeDetectionTest, ChangeWithinTheFamilyKeepsTheInstancesUntouched) {
+    const int id = scanned(printer(), true);
+    const auto before = impl->machineInstances.at("ua/1").instances;
+    change(id, machine("torvane-2", "Quelvar", std::string("FDM")));
+    EXPECT_TRUE(log.contains(kHandle, "We already have/have had instances for machinePath = \"ua/1\""));
+    EXPECT_TRUE(
+        log.contains(kHandle, "setup passed is still a machine with id: torvane-2, vendor \"Quelvar\" and technology \"FDM\""));
+    const auto& entry = impl->machineInstances.at("ua/1");
+    EXPECT_EQ(entry.instances, before);
+    EXPECT_EQ(entry.machineId, kPrinterId) << "the stored identity stays";
+    EXPECT_TRUE(takeJournal().empty());
+}
+
+TEST_F(ChangeDetectionTest, ChangeOutsideTheFamilyDropsTheInstanceButKeepsTheEntry) {
+    const int id = scanned(printer(), true);
+    change(id, mill());
+    EXPECT_TRUE(log.contains(kHandle, "setup has a new machine with different machineId or technology"));
+    EXPECT_TRUE(log.contains(kHandle, "New machineid: mill-1, vendor = \"Acme\" and technology = \"FDM\""));
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Printer:beforeDestroy:ua/1", "Printer:destroyed:ua/1"}));
+    const auto& entry = impl->machineInstances.at("ua/1");
+    EXPECT_EQ(entry.machineId, "mill-1");
+    EXPECT_EQ(entry.vendor, "Acme");
+    EXPECT_EQ(entry.technology, "FDM");
+    EXPECT_TRUE(entry.instances.empty());
+
+    log.mark();
+    impl->destroyExtensibleMachineInstances(document("A"), setup("A", id));
+    EXPECT_EQ(log.entries(), (std::vector<Entry>{{"EXMIimpl::destroyExtensibleMachineInstances", ""}}));
+    EXPECT_TRUE(takeJournal().empty());
+    EXPECT_TRUE(impl->machineInstances.empty());
+}
+
+TEST_F(ChangeDetectionTest, ChangeToNoMachineDropsInstancesThatDoNotClaimEmptyStrings) {
+    const int id = scanned(printer());
+    change(id, std::nullopt);
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Printer:beforeDestroy:ua/1", "Printer:destroyed:ua/1"}));
+    const auto& entry = impl->machineInstances.at("ua/1");
+    EXPECT_EQ(entry.machineId + entry.vendor + entry.technology, "");
+    EXPECT_TRUE(entry.instances.empty());
+}
+
+TEST_F(ChangeDetectionTest, ChangeBackMakesANewInstanceActivatedOnlyInTheActiveDocument) {
+    const int id = scanned(printer(), true);
+    change(id, mill());
+    change(id, printer());
+    EXPECT_EQ(log.count(kHandle, "Creating new ExtensibleMachine-Instance"), 1u);
+    EXPECT_EQ(familiesAt("ua/1"), std::vector<std::string>{"Printer"});
+    EXPECT_EQ(takeJournal(), std::vector<std::string>{"Printer:onActivate:ua/1"});
+
+    // The same again while another document is the active one: made, not activated.
+    change(id, mill());
+    makeDocument("Other", "uo");
+    change(id, printer());
+    EXPECT_EQ(familiesAt("ua/1"), std::vector<std::string>{"Printer"});
+    EXPECT_FALSE(impl->machineInstances.at("ua/1").instances[0]->isActive());
+    EXPECT_TRUE(takeJournal().empty());
+}
+
+TEST_F(ChangeDetectionTest, AFamilyWhoseInstanceWasKeptGetsNoSecondInstance) {
+    build({family("Q", {"q1"}, {}, {"PLX"}), family("P", {}, {}, {"PLX"})});
+    const int id = scanned(machine("q1", "V1", std::string("FDM")));
+    ASSERT_EQ(familiesAt("ua/1"), std::vector<std::string>{"Q"});
+    const auto kept = impl->machineInstances.at("ua/1").instances[0];
+
+    change(id, machine("q2", "V2", std::string("PLX")));  // differs in all three, Q still claims it
+    EXPECT_EQ(familiesAt("ua/1"), (std::vector<std::string>{"Q", "P"}));
+    EXPECT_EQ(impl->machineInstances.at("ua/1").instances[0], kept);
+    EXPECT_EQ(log.count(kHandle, "Creating new ExtensibleMachine-Instance"), 1u);
+    EXPECT_TRUE(takeJournal().empty());
+}
+
+TEST_F(ChangeDetectionTest, ParseErrorLeavesTheRegistryAsItWasAndNoFile) {
+    hostsim::MachineSpec broken = printer();
+    broken.rawMachineFile = "this is no machine file";
+    const int id = host.addSetup("A", std::string("S1"), broken);
+    EXPECT_THROW(impl->handlePotentialNewMachine(document("A"), setup("A", id)), std::exception);
+    EXPECT_TRUE(impl->machineInstances.empty());
+    EXPECT_EQ(machineFiles(), std::vector<std::string>());
+
+    const int good = scanned(printer());
+    host.changeMachine("A", "#" + std::to_string(good), broken);
+    EXPECT_THROW(impl->handlePotentialNewMachine(document("A"), setup("A", good)), std::exception);
+    EXPECT_EQ(familiesAt("ua/" + std::to_string(good)), std::vector<std::string>{"Printer"});
+    EXPECT_EQ(impl->machineInstances.at("ua/" + std::to_string(good)).technology, "PLX");
+}
+
+TEST_F(ChangeDetectionTest, FailingFactoryReleasesWhatWasMadeAndStoresNothing) {
+    auto failing = family("Failing", {}, {}, {"PLX"});
+    failing.factory = [](std::string, int, ZOVA::MachineDefinition) -> ZOVA::IExtensibleMachine* {
+        throw std::runtime_error("factory failed");
+    };
+    build({printerFamily(), failing, ZOVA::MachineDefinition()});
+    const int id = host.addSetup("A", std::string("S1"), printer());
+    try {
+        impl->handlePotentialNewMachine(document("A"), setup("A", id));
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "factory failed");
+    }
+    EXPECT_EQ(takeJournal(), std::vector<std::string>{"Printer:destroyed:ua/1"});
+    EXPECT_TRUE(impl->machineInstances.empty());
+}
+
+TEST_F(ChangeDetectionTest, DefinitionWithoutFactoryFailsWithBadFunctionCall) {
+    auto noFactory = family("NoFactory", {}, {}, {"PLX"});
+    noFactory.factory = nullptr;
+    build({noFactory});
+    const int id = host.addSetup("A", std::string("S1"), printer());
+    EXPECT_THROW(impl->handlePotentialNewMachine(document("A"), setup("A", id)), std::bad_function_call);
+    EXPECT_TRUE(impl->machineInstances.empty());
+}
+
+TEST_F(ChangeDetectionTest, NullSetupFailsWithTheHostException) {
+    EXPECT_THROW(impl->handlePotentialNewMachine(document("A"), SetupPtr()), velmora::core::UnknownException);
+    EXPECT_THROW(impl->handleChangeEvent(document("A"), SetupPtr()), velmora::core::UnknownException);
+}
+
+TEST_F(ChangeDetectionTest, ChangeEventReachesInstancesOnlyWhileTheMachineIdIsTheStoredOne) {
+    const int id = scanned(printer());
+    takeJournal();
+    host.renameSetup("A", "S1", "Renamed");
+    log.mark();
+    impl->handleChangeEvent(document("A"), setup("A", id));
+    EXPECT_EQ(log.entries(), (std::vector<Entry>{{"EXMIimpl::handleChangeEvent", ""},
+                                                 {"EXMIimpl::HandleChangeEvent",
+                                                  "Setup \"Renamed\"; operationId = 1; Machine: " + described(printer())}}));
+    EXPECT_EQ(takeJournal(), std::vector<std::string>{"Printer:onChange:ua/1"});
+
+    // Same vendor, other id: the entry keeps the old id, so no onChange.
+    change(id, machine("torvane-2", "Quelvar", std::string("PLX")));
+    impl->handleChangeEvent(document("A"), setup("A", id));
+    EXPECT_TRUE(takeJournal().empty());
+
+    host.changeMachine("A", "#" + std::to_string(id), std::nullopt);
+    log.mark();
+    impl->handleChangeEvent(document("A"), setup("A", id));
+    EXPECT_TRUE(log.contains("EXMIimpl::HandleChangeEvent", "Setup \"Renamed\"; operationId = 1; Machine: "));
+    EXPECT_TRUE(takeJournal().empty());
+}
+
+TEST_F(ChangeDetectionTest, ChangeEventForASetupWithoutEntryTellsNobody) {
+    const int id = scanned(mill());
+    impl->handleChangeEvent(document("A"), setup("A", id));
+    EXPECT_TRUE(takeJournal().empty());
+}
+
+}  // namespace

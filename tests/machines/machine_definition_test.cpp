@@ -1,0 +1,91 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/machines/machines_fixture.h"
+#include "zova/machines/machine_definition.h"
+
+namespace {
+
+using machinetest::family;
+using machinetest::kPrinterId;
+using ZOVA::MachineDefinition;
+
+struct SupportsCase {
+    const char* what;
+    std::string machineId;
+    std::string vendor;
+    std::string technology;
+    bool expected;
+};
+
+// One definition claiming an id, a vendor and a technology.
+MachineDefinition claimingAll() {
+    return family("All", {kPrinterId, "Caf\xC3\xA9-X"}, {"Quelvar"}, {"PLX"});
+}
+
+TEST(MachineDefinitionTest, SupportsMatchesIdsWithoutCaseAndVendorsAndTechnologiesExactly) {
+    const std::vector<SupportsCase> cases = {
+        {"id exact", kPrinterId, "Other", "FDM", true},
+        {"id in capitals", "893A0F43-8E63-4AFD-BA1F-C6EB4326140D", "", "", true},
+        {"id with a prefix", "x" + kPrinterId, "", "", false},
+        {"id with a trailing blank", kPrinterId + " ", "", "", false},
+        {"non-ASCII letter in other case", "CAF\xC3\x89-X", "", "", false},
+        {"ASCII letters folded, non-ASCII unchanged", "CAF\xC3\xA9-x", "", "", true},
+        {"vendor exact", "unknown", "Quelvar", "FDM", true},
+        {"vendor in other case", "unknown", "quelvar", "FDM", false},
+        {"technology exact", "unknown", "Other", "PLX", true},
+        {"technology in lower case", "unknown", "Other", "plx", false},
+        {"nothing matches", "unknown", "Other", "FDM", false},
+        {"three empty strings", "", "", "", false},
+    };
+    const MachineDefinition definition = claimingAll();
+    for (const auto& c : cases)
+        EXPECT_EQ(definition.supports(c.machineId, c.vendor, c.technology), c.expected) << c.what;
+}
+
+TEST(MachineDefinitionTest, EmptyListsSupportNothingAndEmptyEntriesMatchEmptyArguments) {
+    const MachineDefinition empty;
+    EXPECT_FALSE(empty.supports("", "", ""));
+    EXPECT_FALSE(empty.supports(kPrinterId, "Quelvar", "PLX"));
+
+    EXPECT_TRUE(family("E", {}, {""}, {}).supports("x", "", "y"));
+    EXPECT_TRUE(family("E", {""}, {}, {}).supports("", "v", "t"));
+    EXPECT_TRUE(family("E", {}, {}, {""}).supports("x", "v", ""));
+}
+
+TEST(MachineDefinitionTest, CopyAnswersAndBuildsLikeTheOriginal) {
+    testsupport::Sandbox sandbox;  // the machines made below write to the log
+    const MachineDefinition original = claimingAll();
+    MachineDefinition copy(original);
+    MachineDefinition assigned;
+    assigned = original;
+    for (const MachineDefinition* d : {&copy, &assigned}) {
+        EXPECT_EQ(d->name, "All");
+        EXPECT_TRUE(d->supports("893A0F43-8E63-4AFD-BA1F-C6EB4326140D", "", ""));
+        EXPECT_FALSE(d->supports("unknown", "Other", "plx"));
+        std::unique_ptr<ZOVA::IExtensibleMachine> made(d->factory("u", 7, *d));
+        EXPECT_NE(dynamic_cast<machinetest::RecordingMachine*>(made.get()), nullptr);
+        EXPECT_EQ(made->machinePath(), "u/7");
+    }
+    MachineDefinition& self = assigned;
+    assigned = self;
+    EXPECT_EQ(assigned.machineIds.size(), 2u);
+}
+
+TEST(MachineDefinitionTest, MoveTakesEverythingOver) {
+    MachineDefinition source = claimingAll();
+    MachineDefinition moved(std::move(source));
+    EXPECT_TRUE(moved.supports("", "Quelvar", ""));
+    EXPECT_TRUE(static_cast<bool>(moved.factory));
+}
+
+TEST(MachineDefinitionTest, FactoryOfAnEmptyDefinitionThrowsBadFunctionCall) {
+    const MachineDefinition empty;
+    EXPECT_THROW(empty.factory("u", 1, empty), std::bad_function_call);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/machines/machines_fixture.h"
+#include "zova/machines/machine_instance_entry.h"
+#include "zova/machines/machine_technology.h"
+
+namespace {
+
+using machinetest::machine;
+using velmora::core::Ptr;
+using velmora::cam::Machine;
+
+class MachineTechnologyTest : public machinetest::MachinesTest {
+protected:
+    MachineTechnologyTest() { makeDocument("A", "ua"); }
+
+    Ptr<Machine> machineOf(const hostsim::MachineSpec& spec) {
+        const int id = host.addSetup("A", std::string("S") + std::to_string(++setups), spec);
+        return setup("A", id)->machine();
+    }
+
+    hostsim::MachineSpec raw(const std::string& bytes) {
+        hostsim::MachineSpec spec = machine("m", "v", std::nullopt);
+        spec.rawMachineFile = bytes;
+        return spec;
+    }
+
+    int setups = 0;
+};
+
+TEST_F(MachineTechnologyTest, ReadsTheTechnologyAttributeOfTheAdditiveBlock) {
+    const std::string none = ZOVA::kNoAdditiveTechnology;
+    hostsim::MachineSpec cannotWrite = machine("m", "v", std::string("PLX"));
+    cannotWrite.writeFails = true;
+    struct Case {
+        const char* what;
+        hostsim::MachineSpec spec;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"host file", machine("m", "v", std::string("PLX")), "PLX"},
+        {"no additive block", machine("m", "v", std::nullopt), none},
+        {"empty attribute", machine("m", "v", std::string("")), ""},
+        {"escaped characters", machine("m", "v", std::string("A&B <\"x\"> 'y'")), "A&B <\"x\"> 'y'"},
+        {"non-ASCII", machine("m", "v", std::string("Dr\xC3\xBC" "ck")), "Dr\xC3\xBC" "ck"},
+        {"byte order mark", raw("\xEF\xBB\xBF<machine><additive technology=\"SLA\"/></machine>"), "SLA"},
+        {"no byte order mark", raw("<machine><additive technology=\"SLA\"/></machine>"), "SLA"},
+        {"character references", raw("<machine><additive technology=\"&#x50;L&#88;&amp;\"/></machine>"), "PLX&"},
+        {"first of each", raw("<?xml version=\"1.0\"?><!-- c --><other/><machine><x/><additive technology=\"T1\" "
+                              "technology=\"T2\"/><additive technology=\"T3\"/></machine><machine><additive "
+                              "technology=\"T4\"/></machine>"),
+         "T1"},
+        {"names are case-sensitive", raw("<Machine><additive technology=\"X\"/></Machine>"), none},
+        {"attribute name case", raw("<machine><additive Technology=\"X\"/></machine>"), none},
+        {"additive not a direct child", raw("<machine><g><additive technology=\"X\"/></g></machine>"), none},
+        {"empty file", raw(""), none},
+        {"only a byte order mark", raw("\xEF\xBB\xBF"), none},
+        {"file not written", cannotWrite, none},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ZOVA::readMachineTechnology(machineOf(c.spec)), c.expected) << c.what;
+        EXPECT_EQ(machineFiles(), std::vector<std::string>()) << c.what;
+    }
+}
+
+TEST_F(MachineTechnologyTest, MalformedFileRaisesTheParseErrorAndLeavesNoFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* error;  // nullptr: any text
+    };
+    const std::vector<Case> cases = {
+        {"plain text", "no xml here", "expected <"},
+        {"byte order mark then text", "\xEF\xBB\xBF" "garbage", "expected <"},
+        {"unclosed element", "<machine><additive technology=\"X\"/>", nullptr},
+        {"mismatched end tag", "<machine><additive technology=\"X\"></machine>", nullptr},
+        {"unterminated attribute", "<machine><additive technology=\"X/></machine>", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto theMachine = machineOf(raw(c.bytes));
+        try {
+            ZOVA::readMachineTechnology(theMachine);
+            ADD_FAILURE() << c.what << ": no parse error";
+        } catch (const std::exception& error) {
+            if (c.error) {
+                EXPECT_STREQ(error.what(), c.error) << c.what;
+            }
+        }
+        EXPECT_EQ(machineFiles(), std::vector<std::string>()) << c.what;
+    }
+}
+
+TEST_F(MachineTechnologyTest, NullMachineFailsWithTheHostException) {
+    EXPECT_THROW(ZOVA::readMachineTechnology(Ptr<Machine>()), velmora::core::UnknownException);
+}
+
+TEST_F(MachineTechnologyTest, MachineFileGoesIntoTheTemporaryVelmoraFolder) {
+    sandbox.setEnv("TMP", std::string("/some/tmp"));
+    EXPECT_EQ(ZOVA::machineFilePath("abc"), "/some/tmp/Velmora//abc.machine");
+    sandbox.setEnv("TMP", std::string(""));
+    EXPECT_EQ(ZOVA::machineFilePath("abc"), "/abc.machine");
+    sandbox.setEnv("TMP", std::nullopt);
+    EXPECT_EQ(ZOVA::machineFilePath("abc"), "/abc.machine");
+}
+
+TEST_F(MachineTechnologyTest, WithoutTMPTheProbeStillLeavesNoFile) {
+    const auto rootMachineFiles = [] {
+        std::set<std::string> found;
+        std::error_code error;
+        for (std::filesystem::directory_iterator it("/", error), end; !error && it != end; it.increment(error))
+            if (it->path().extension() == ".machine") found.insert(it->path().string());
+        return found;
+    };
+    const auto theMachine = machineOf(machine("m", "v", std::string("PLX")));
+    const auto before = rootMachineFiles();
+    sandbox.setEnv("TMP", std::nullopt);
+    const std::string technology = ZOVA::readMachineTechnology(theMachine);
+    // Whether the root folder is writable decides what is read; nothing may stay.
+    EXPECT_TRUE(technology == "PLX" || technology == ZOVA::kNoAdditiveTechnology) << technology;
+    EXPECT_EQ(rootMachineFiles(), before);
+}
+
+}  // namespace
