@@ -1,0 +1,41 @@
+// The add-in module as the host holds it: loaded by path, started with its
+// exported `run`, stopped with `stop`, unloaded. Main thread.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "platform/library.h"
+
+namespace ostrelsim {
+
+class AddInModule {
+public:
+    explicit AddInModule(std::ostream& errors) : errors_(errors) {}
+    ~AddInModule();
+    AddInModule(const AddInModule&) = delete;
+    AddInModule& operator=(const AddInModule&) = delete;
+
+    // False (with the reason written to the error stream) when the module
+    // cannot be loaded or lacks `run` or `stop`.
+    bool load(const std::string& path);
+    // Each answers false when the entry point let an exception escape, which
+    // an add-in must never do; the host reports it and carries on.
+    bool run();
+    bool stop();
+    void unload();
+
+    bool loaded() const { return library_ != nullptr; }
+    bool running() const { return running_; }
+
+private:
+    bool call(void (*entry)(), const char* name);
+
+    std::ostream& errors_;
+    platform::LibraryHandle library_ = nullptr;
+    void (*run_)() = nullptr;
+    void (*stop_)() = nullptr;
+    bool running_ = false;
+};
+
+}  // namespace ostrelsim

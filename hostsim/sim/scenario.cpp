@@ -1,0 +1,127 @@
+#include "hostsim/sim/scenario.h"
+
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace ostrelsim {
+
+const std::vector<Action>& actions() {
+    static const std::vector<Action> table = [] {
+        std::vector<Action> all;
+        addDocumentActions(all);
+        addSetupActions(all);
+        addInterfaceActions(all);
+        addExpectActions(all);
+        return all;
+    }();
+    return table;
+}
+
+namespace {
+
+// The action whose name the line starts with (two-word names first).
+const Action* findAction(const std::vector<Word>& words, size_t& used) {
+    if (words.empty() || words[0].quoted) return nullptr;
+    if (words.size() >= 2 && !words[1].quoted) {
+        const std::string two = words[0].text + " " + words[1].text;
+        for (const auto& action : actions())
+            if (action.name == two) {
+                used = 2;
+                return &action;
+            }
+    }
+    for (const auto& action : actions())
+        if (action.name == words[0].text) {
+            used = 1;
+            return &action;
+        }
+    return nullptr;
+}
+
+std::string wrap(const std::string& text, const std::string& indent, size_t width) {
+    std::istringstream in(text);
+    std::string out, line, word;
+    while (in >> word) {
+        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > width) {
+            out += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) out += indent + line + "\n";
+    return out;
+}
+
+}  // namespace
+
+bool playLine(Context& context, const std::string& line) {
+    Step step;
+    try {
+        std::vector<Word> words = splitLine(line);
+        if (words.empty()) return true;
+        size_t used = 0;
+        const Action* action = findAction(words, used);
+        if (!action) {
+            std::string name = words[0].text;
+            bool group = false;
+            for (const auto& candidate : actions())
+                if (candidate.name.rfind(name + " ", 0) == 0) group = true;
+            if (group && words.size() >= 2)
+                throw ScenarioError("unknown action \"" + name + " " + words[1].text + "\"");
+            throw ScenarioError(group ? "\"" + name + "\" needs a second word (see --help)"
+                                      : "unknown action \"" + name + "\"");
+        }
+        words.erase(words.begin(), words.begin() + static_cast<long>(used));
+        step = action->prepare(Arguments(std::move(words), action->name));
+    } catch (const std::exception& e) {
+        context.errors << context.file << ":" << context.line << ": " << e.what() << std::endl;
+        return false;
+    }
+    try {
+        step(context);
+    } catch (const std::exception& e) {
+        // The host checks what a user action names before it does anything,
+        // so nothing of the line was applied.
+        context.errors << context.file << ":" << context.line << ": " << e.what() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+std::string helpText() {
+    std::string text =
+        "Usage: ostrel-sim --addin MODULE [--quiet] [--keep-going] SCENARIO\n"
+        "       ostrel-sim --help\n"
+        "\n"
+        "Plays a scenario against the simulated Ostrel host: resets the host, loads the add-in MODULE (a shared\n"
+        "library exporting `run` and `stop`) as the host does, calls its run, plays SCENARIO line by line (`-`\n"
+        "reads standard input), calls its stop and unloads it. The log folder\n"
+        "$APPDATA/Velmora/Velmora Ostrel/ZOVA-AddIns is made if missing.\n"
+        "\n"
+        "Options:\n"
+        "  --addin MODULE  the add-in module to load (required)\n"
+        "  --quiet         do not print message boxes as they are shown\n"
+        "  --keep-going    report a line in error and go on with the next (for typing at the prompt)\n"
+        "  --help          this text\n"
+        "\n"
+        "Exit status: 0 when every line was played and every expectation held; 1 when an expectation failed or\n"
+        "the add-in let an exception escape; 2 when a line is in error (reported as \"<file>:<line>: <what>\";\n"
+        "nothing of that line is applied, the add-in is stopped and the scenario ends); 3 when the add-in cannot\n"
+        "be loaded; 64 for a bad command line.\n"
+        "\n"
+        "Scenario lines: one action per line, words separated by blanks. \"Double quotes\" group words and allow\n"
+        "\\\" \\\\ \\n \\t inside. `#` outside quotes at the start of a word begins a comment, except #<digits>,\n"
+        "which names a setup by its operation id. A setup is named by its name or by #<operation id>.\n"
+        "Message boxes are printed as \"[message box] <title>: <text>\" (line feeds as \\n).\n"
+        "\n"
+        "Actions:\n";
+    for (const auto& action : actions()) {
+        text += "\n  " + action.name + (action.syntax.empty() ? "" : " " + action.syntax) + "\n";
+        text += wrap(action.description, "      ", 110);
+        text += "      Example: " + action.example + "\n";
+    }
+    return text;
+}
+
+}  // namespace ostrelsim
