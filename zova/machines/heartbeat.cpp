@@ -42,6 +42,7 @@ void HeartBeat::start() {
     auto app = Application::get();
     if (!app) throw UnknownException();
     customEvent = app->registerCustomEvent(eventId);
+    registered = static_cast<bool>(customEvent);
     handler = std::make_unique<MyHeartBeatEventHandler>(owner);
     if (!customEvent) throw UnknownException();
     customEvent->add(handler.get());
@@ -61,6 +62,7 @@ void HeartBeat::stop() {
     auto app = Application::get();
     if (!app) throw UnknownException();
     app->unregisterCustomEvent(eventId);
+    registered = false;
     thread.join();
     log("Stopped Heart Beat", "HeartBeat::stop");
 }
@@ -72,13 +74,17 @@ void HeartBeat::shutdownQuietly() noexcept {
         } catch (...) {
         }
         handler.reset();
-        // The event was registered for this heartbeat; drop it with the handler.
+    }
+    stopFlag.store(true, std::memory_order_seq_cst);
+    if (registered) {
         try {
-            if (auto app = Application::get()) app->unregisterCustomEvent(eventId);
+            if (auto app = Application::get()) {
+                app->unregisterCustomEvent(eventId);
+                registered = false;
+            }
         } catch (...) {
         }
     }
-    stopFlag.store(true, std::memory_order_seq_cst);
     if (thread.joinable()) {
         try {
             thread.join();

@@ -64,6 +64,9 @@ private:
     std::unique_ptr<MyHeartBeatEventHandler> handler;
     std::atomic<bool> stopFlag{false};
     std::string eventId;
+    // Whether eventId is registered with the host and not yet unregistered, so
+    // that teardown can drop an event that a failed stop left behind.
+    bool registered = false;
 };
 
 // The timing thread: fires `eventId` at once and then about once per second

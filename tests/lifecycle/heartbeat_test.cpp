@@ -1,0 +1,148 @@
+// The heartbeat: beats reach every instance on the main thread, stopping is
+// orderly, and the timing thread never outlives its owner.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <system_error>
+#include <thread>
+
+#include "tests/lifecycle/lifecycle_fixture.h"
+
+namespace lifecycle {
+namespace {
+
+using std::chrono::milliseconds;
+
+class HeartBeatTest : public LifecycleTest {
+protected:
+    // Two printer setups, one instance each, and the object's heartbeat
+    // constructed but not started.
+    void SetUp() override {
+        host.createDocument("Part");
+        makeImpl();
+        auto document = ZOVA::getActiveDocument();
+        uuid = ZOVA::EnsureUniqueZOVAAttribute(document, {}, false);
+        host.addSetup("Part", std::string("One"), printer());
+        host.addSetup("Part", std::string("Two"), printer());
+        impl->ensureExtensibleMachineInstances(document);
+        ASSERT_EQ(impl->machineInstances.size(), 2u);
+        log.mark();
+    }
+
+    int beats(int operationId) { return Probe::instance().heartBeats[uuid + "/" + std::to_string(operationId)]; }
+    size_t beatLines() { return log.count("EXMIimpl::onHeartBeat", ""); }
+
+    std::string uuid;
+};
+
+TEST_F(HeartBeatTest, TheFirstBeatComesAtOnceAndEveryInstanceGetsOneCallPerBeat) {
+    impl->heartBeat.start();
+    host.pump(milliseconds(400));
+    EXPECT_EQ(beatLines(), 1u);
+    EXPECT_EQ(beats(1), 1);
+    EXPECT_EQ(beats(2), 1);
+
+    host.pump(milliseconds(1400));
+    const size_t delivered = beatLines();
+    EXPECT_GE(delivered, 2u);
+    EXPECT_EQ(beats(1), static_cast<int>(delivered));
+    EXPECT_EQ(beats(2), static_cast<int>(delivered));
+    EXPECT_EQ(log.messagesFrom("HeartBeat::start"), (std::vector<std::string>{"start", "done"}));
+    impl->heartBeat.stop();
+}
+
+TEST_F(HeartBeatTest, StopLogsInOrderAndNoBeatArrivesAfterwards) {
+    impl->heartBeat.start();
+    const std::string eventId = impl->heartBeat.eventIdentifier();
+    EXPECT_EQ(host.customEventIds(), (std::vector<std::string>{eventId}));
+    EXPECT_EQ(host.handlerCount("custom:" + eventId), 1u);
+    host.pump(milliseconds(200));
+
+    log.mark();
+    impl->heartBeat.stop();
+    std::vector<std::string> sequence;
+    for (const auto& entry : log.entries())
+        if (entry.source == "HeartBeat::stop" || entry.source == "heartBeatThreadFunc")
+            sequence.push_back(entry.message);
+    EXPECT_EQ(sequence, (std::vector<std::string>{"Stopping Heart Beat", "DONE", "Stopped Heart Beat"}));
+    EXPECT_TRUE(host.customEventIds().empty());
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+}
+
+TEST_F(HeartBeatTest, StopWithoutStartFailsAtTheJoin) {
+    try {
+        impl->heartBeat.stop();
+        FAIL() << "stop without start must fail";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(e.code(), std::errc::invalid_argument);
+    }
+    EXPECT_EQ(log.messagesFrom("HeartBeat::stop"), (std::vector<std::string>{"Stopping Heart Beat"}));
+    EXPECT_TRUE(host.customEventIds().empty());
+}
+
+TEST_F(HeartBeatTest, ARestartUsesTheSameEventAndBeatsResume) {
+    impl->heartBeat.start();
+    host.pump(milliseconds(200));
+    impl->heartBeat.stop();
+    const int before = beats(1);
+    host.pump(milliseconds(1200));
+    EXPECT_EQ(beats(1), before);
+
+    impl->heartBeat.start();
+    EXPECT_EQ(host.customEventIds(), (std::vector<std::string>{impl->heartBeat.eventIdentifier()}));
+    host.pump(milliseconds(400));
+    EXPECT_EQ(beats(1), before + 1);
+    impl->heartBeat.stop();
+}
+
+TEST_F(HeartBeatTest, AFailingInstanceIsReportedAndTheBeatGoesOn) {
+    Probe::instance().throwOnHeartBeat.push_back(uuid + "/1");
+    impl->heartBeat.start();
+    host.pump(milliseconds(1500));
+    impl->heartBeat.stop();
+
+    const size_t delivered = beatLines();
+    ASSERT_GE(delivered, 2u);
+    EXPECT_EQ(log.count("MyHeartBeatEventHandler::notify", "Failed beat failed"), delivered);
+    EXPECT_EQ(beats(1), static_cast<int>(delivered));
+    // The rest of a failed beat is skipped.
+    EXPECT_EQ(beats(2), 0);
+}
+
+TEST_F(HeartBeatTest, TheTimingThreadEndsQuietlyWhenTheApplicationGoes) {
+    impl->heartBeat.start();
+    host.pump(milliseconds(200));
+    host.setApplicationAvailable(false);
+    std::this_thread::sleep_for(milliseconds(1500));
+
+    EXPECT_TRUE(log.contains("heartBeatThreadFunc", "Failed No App available"));
+    EXPECT_TRUE(log.contains("heartBeatThreadFunc", "DONE"));
+    EXPECT_EQ(host.queuedCustomEvents(), 0u);
+
+    host.setApplicationAvailable(true);
+    log.mark();
+    impl->heartBeat.stop();
+    EXPECT_EQ(log.messagesFrom("HeartBeat::stop"),
+              (std::vector<std::string>{"Stopping Heart Beat", "Stopped Heart Beat"}));
+}
+
+TEST_F(HeartBeatTest, DroppingARunningHeartBeatStopsAndJoinsItsThread) {
+    impl->heartBeat.start();
+    host.pump(milliseconds(100));
+    impl.reset();
+    EXPECT_TRUE(log.contains("heartBeatThreadFunc", "DONE"));
+    EXPECT_TRUE(host.customEventIds().empty());
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+}
+
+TEST_F(HeartBeatTest, WithoutInstancesABeatOnlyLogsItself) {
+    impl->machineInstances.clear();
+    impl->heartBeat.start();
+    host.pump(milliseconds(300));
+    impl->heartBeat.stop();
+    EXPECT_EQ(beatLines(), 1u);
+    EXPECT_EQ(log.count("MyHeartBeatEventHandler::notify", "Failed beat failed"), 0u);
+}
+
+}  // namespace
+}  // namespace lifecycle
