@@ -1,0 +1,154 @@
+// The real add-in module, loaded into the simulated host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/addin/loaded_addin.h"
+#include "tests/support/host_test.h"
+
+namespace {
+
+using testsupport::Entry;
+
+const char* const kAddinName = "Quelvar 3D Printers for Ostrel Add-In";
+
+hostsim::MachineSpec torvane() {
+    hostsim::MachineSpec printer;
+    printer.id = "893A0F43-8E63-4AFD-BA1F-C6EB4326140D";  // ids match without regard to case
+    printer.vendor = "Quelvar";
+    return printer;
+}
+
+hostsim::MachineSpec plxPrinter() {
+    hostsim::MachineSpec printer;
+    printer.id = "another-plx-printer";
+    printer.technology = "PLX";
+    return printer;
+}
+
+class AddInModuleTest : public testsupport::HostTest {
+protected:
+    // Destroyed before the host is reset.
+    LoadedAddIn addin;
+};
+
+TEST_F(AddInModuleTest, TwoSupportedSetupsGetTwoMachinesWhoseCommandsShareTheId) {
+    ASSERT_TRUE(addin);
+    addin.run();
+    host.createDocument("Part");
+    host.addBody("Part", hostsim::BoxBody{"Box"});
+    const int first = host.addSetup("Part", std::string("First"), torvane());
+    const int second = host.addSetup("Part", std::string("Second"), plxPrinter());
+
+    const auto created = log.messagesFrom("IExtensibleMachine::IExtensibleMachine");
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_NE(created[0], created[1]);
+    EXPECT_EQ(host.panelOfControl("Lumaret"), "") << "created, not active: no button";
+
+    host.activateSetup("Part", "#" + std::to_string(first));
+    EXPECT_EQ(host.panelOfControl("Lumaret"), "CAMAdditiveActionPanel");
+    host.activateSetup("Part", "#" + std::to_string(second));
+    EXPECT_EQ(host.panelOfControl("Lumaret"), "CAMAdditiveActionPanel");
+    const auto ids = host.commandDefinitionIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), "Lumaret"), 1);
+    EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u);
+
+    // The button now belongs to the second setup's machine.
+    host.setExportFails(true);
+    host.clickCommand("Lumaret");
+    ASSERT_FALSE(host.messageBoxes().empty());
+    EXPECT_EQ(host.messageBoxes().back().text,
+              "Cannot find \"Quelvar Lumaret\" application in Registry. You must download and install \"Quelvar "
+              "Lumaret 3D Build Manager for Quelvar Torvane 3D Printer software package \" to connect to a Quelvar "
+              "Torvane printer.")
+        << "no registry entry in this sandbox";
+
+    addin.stop();
+    EXPECT_EQ(host.panelOfControl("Lumaret"), "");
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+    EXPECT_EQ(host.liveHostTexts(), 0);
+}
+
+TEST_F(AddInModuleTest, RunTwiceRegistersOnce) {
+    ASSERT_TRUE(addin);
+    addin.run();
+    const size_t once = host.totalHandlerCount();
+    ASSERT_EQ(host.handlerCount("documentOpened"), 1u);
+
+    addin.run();
+
+    EXPECT_EQ(host.totalHandlerCount(), once);
+    for (const char* event : {"documentOpened", "documentCreated", "documentActivated", "documentDeactivating",
+                              "documentClosing", "workspaceActivated"})
+        EXPECT_EQ(host.handlerCount(event), 1u) << event;
+    ASSERT_EQ(host.customEventIds().size(), 1u) << "one heartbeat";
+    EXPECT_EQ(host.handlerCount("custom:" + host.customEventIds()[0]), 1u);
+    addin.stop();
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+    EXPECT_TRUE(host.customEventIds().empty());
+}
+
+TEST_F(AddInModuleTest, RunAgainKeepsServingOpenDocuments) {
+    ASSERT_TRUE(addin);
+    addin.run();
+    host.createDocument("Part");
+    const int op = host.addSetup("Part", std::string("Print"), torvane());
+    host.activateSetup("Part", "#" + std::to_string(op));
+
+    addin.run();
+
+    EXPECT_EQ(host.panelOfControl("Lumaret"), "CAMAdditiveActionPanel");
+    EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u);
+    EXPECT_EQ(host.handlerCount("Part:setupChanged"), 1u);
+    addin.stop();
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+}
+
+TEST_F(AddInModuleTest, StopWithoutARunningAddInWritesNothing) {
+    ASSERT_TRUE(addin);
+    struct Case {
+        const char* what;
+        bool application;
+        bool ui;
+        bool callRun;
+    };
+    const Case cases[] = {
+        {"no run at all", true, true, false},
+        {"run without application", false, true, true},
+        {"run without user interface", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.setApplicationAvailable(c.application);
+        host.setUserInterfaceAvailable(c.ui);
+        log.mark();
+        if (c.callRun) addin.run();
+        addin.stop();
+        EXPECT_TRUE(log.entries().empty());
+        EXPECT_EQ(host.totalHandlerCount(), 0u);
+        host.setApplicationAvailable(true);
+        host.setUserInterfaceAvailable(true);
+    }
+}
+
+TEST_F(AddInModuleTest, StoppingLineComesBeforeTheFrameworksStopLines) {
+    ASSERT_TRUE(addin);
+    addin.run();
+    log.mark();
+
+    addin.stop();
+
+    const auto entries = log.entries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[0], (Entry{"", "Stopping ZOVA addin"}));
+    EXPECT_EQ(entries[1], (Entry{"ZOVA", std::string("Stopping ZOVA AddIn: ") + kAddinName}));
+    EXPECT_TRUE(host.messageBoxes().empty()) << "no box while debug messages are off";
+
+    log.mark();
+    addin.stop();
+    EXPECT_TRUE(log.entries().empty()) << "a second stop does nothing";
+}
+
+}  // namespace
