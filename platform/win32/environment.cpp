@@ -1,8 +1,10 @@
-// Environment variables through the C runtime, which keeps the process
-// environment in step with Windows' own.
+// Environment variables of the process. Written through the C runtime, which
+// keeps its own copy and the system's block in step; read from the block.
 #include <windows.h>
 
 #include <stdlib.h>
+
+#include <string>
 
 #include <exception>
 
@@ -11,28 +13,35 @@
 
 namespace platform {
 
-bool readEnvironmentW(const std::wstring& name, std::wstring& value) {
-    wchar_t* found = nullptr;
-    size_t length = 0;
-    if (_wdupenv_s(&found, &length, name.c_str()) != 0 || !found) {
-        free(found);
-        return false;
+// The system's msvcrt.dll, which MinGW links by default, has no _wdupenv_s /
+// _dupenv_s, and its getenv_s family answers the size query differently from
+// one runtime to the next. The process environment block answers the same on
+// all of them, under the system's own lock; the runtime's _wputenv_s below
+// writes to it as well.
+template <class Char, class Get>
+bool readVariable(const Char* name, std::basic_string<Char>& value, Get get) {
+    SetLastError(ERROR_SUCCESS);
+    DWORD needed = get(name, nullptr, 0);  // with the terminator
+    // Another thread may lengthen the value between two calls; ask again.
+    for (int attempt = 0; attempt < 4 && needed > 0; ++attempt) {
+        std::basic_string<Char> buffer(needed, Char(0));
+        const DWORD length = get(name, &buffer[0], needed);  // without the terminator
+        if (length < needed) {
+            buffer.resize(length);
+            value = std::move(buffer);
+            return true;
+        }
+        needed = length;
     }
-    value = found;
-    free(found);
-    return true;
+    return false;  // not set
+}
+
+bool readEnvironmentW(const std::wstring& name, std::wstring& value) {
+    return readVariable(name.c_str(), value, GetEnvironmentVariableW);
 }
 
 bool readEnvironmentA(const std::string& name, std::string& value) {
-    char* found = nullptr;
-    size_t length = 0;
-    if (_dupenv_s(&found, &length, name.c_str()) != 0 || !found) {
-        free(found);
-        return false;
-    }
-    value = found;
-    free(found);
-    return true;
+    return readVariable(name.c_str(), value, GetEnvironmentVariableA);
 }
 
 bool setEnvironment(const std::string& name, const std::string& value) {
