@@ -214,17 +214,18 @@ void Host::closeDocument(const std::string& name) {
     HostState& s = state_->s;
     auto document = s.document(name);
     const bool wasActive = s.active == document;
-    if (wasActive) raiseDocumentEvent(s.documentDeactivating, document);
+    if (wasActive) {
+        raiseDocumentEvent(s.documentDeactivating, document);
+        // A document being closed is no longer the active one.
+        if (s.active == document) s.active.reset();
+    }
     raiseDocumentEvent(s.documentClosing, document);
     auto it = std::find(s.documents.begin(), s.documents.end(), document);
     if (it == s.documents.end()) return;  // a handler closed it already
     s.documents.erase(it);
     document->alive = false;
     if (document->cam) document->cam->alive = false;
-    if (s.active == document) {
-        s.active.reset();
-        if (!s.documents.empty()) activate(s, s.documents.front());
-    }
+    if (wasActive && !s.active && !s.documents.empty()) activate(s, s.documents.front());
 }
 
 void Host::activateDocument(const std::string& name) {

@@ -1,10 +1,12 @@
 // ostrel-sim: loads an add-in module into the simulated host and plays a
 // scenario against it (see --help).
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 #include "hostsim/control.h"
+#include "platform/environment.h"
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/scenario.h"
 
@@ -57,6 +59,15 @@ int main(int argc, char** argv) {
     }
     std::istream& in = scenario == "-" ? std::cin : file;
 
+    // A Windows session always has a temporary folder; give this one the same.
+    std::string value;
+    for (const char* name : {"TMP", "TEMP"}) {
+        if (!platform::readEnvironmentA(name, value) || value.empty()) {
+            std::error_code error;
+            platform::setEnvironment(name, std::filesystem::temp_directory_path(error).u8string());
+        }
+    }
+
     hostsim::Host& host = hostsim::Host::instance();
     host.reset();
     host.setEcho(!quiet);
@@ -72,10 +83,9 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(in, line)) {
         ++context.line;
-        if (!ostrelsim::playLine(context, line) && !keepGoing) {
-            lineInError = true;
-            break;
-        }
+        if (ostrelsim::playLine(context, line)) continue;
+        lineInError = true;
+        if (!keepGoing) break;
     }
     if (!addin.stop()) context.addinFailed = true;
     // Handlers the add-in left attached must not outlive its code.

@@ -1,0 +1,207 @@
+// ostrel-sim end to end: the event-printer module loaded as the host loads an
+// add-in, the scenario language's errors, expectations and help.
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+#include "tests/support/host_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+namespace fs = std::filesystem;
+
+struct SimRun {
+    int status = -1;
+    std::string out, err;
+};
+
+class OstrelSim : public testsupport::HostTest {
+protected:
+    // Plays `scenario` (a text) with ostrel-sim and the event-printer module.
+    SimRun play(const std::string& scenario, const std::string& options = "") {
+        const fs::path file = sandbox.root() / "test.scenario";
+        testsupport::writeFile(file, scenario);
+        return runSim("--addin \"" + std::string(EVENT_PRINTER_MODULE) + "\" " + options + " \"" + file.string() +
+                      "\"");
+    }
+    SimRun runSim(const std::string& arguments) {
+        const fs::path out = sandbox.root() / "out.txt", err = sandbox.root() / "err.txt";
+        const std::string command =
+            "\"" + std::string(OSTREL_SIM) + "\" " + arguments + " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
+        SimRun run;
+        run.status = exitStatus(std::system(command.c_str()));
+        run.out = testsupport::readFile(out);
+        run.err = testsupport::readFile(err);
+        return run;
+    }
+    static int exitStatus(int system) {
+#if defined(_WIN32)
+        return system;
+#else
+        return (system >> 8) & 0xFF;  // the wait status of the shell
+#endif
+    }
+    std::string scenarioFile() const { return (sandbox.root() / "test.scenario").string(); }
+};
+
+TEST_F(OstrelSim, PlaysTheExampleAgainstTheEventPrinter) {
+    const SimRun run = runSim("--addin \"" + std::string(EVENT_PRINTER_MODULE) + "\" \"" +
+                           std::string(EXAMPLES_DIR) + "/event-printer.scenario\"");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const char* expected[] = {
+        "[event-printer] run: 0 documents open\n",
+        "[event-printer] documentCreated Bracket\n",
+        "[event-printer] documentActivating Bracket\n",
+        "[event-printer] documentActivated Bracket (active)\n",
+        "[event-printer] documentCreated Sheet\n",
+        "[event-printer] documentDeactivating Bracket (active)\n",
+        "[event-printer] documentActivating Sheet\n",
+        "[event-printer] documentActivated Sheet (active)\n",
+        "[event-printer] documentDeactivating Sheet (active)\n",
+        "[event-printer] documentActivating Bracket\n",
+        "[event-printer] documentActivated Bracket (active)\n",
+        "[event-printer] workspaceActivated CAMEnvironment\n",
+        "[event-printer] documentDeactivating Bracket (active)\n",
+        "[event-printer] documentClosing Bracket\n",
+        "[event-printer] documentActivating Sheet\n",
+        "[event-printer] documentActivated Sheet (active)\n",
+        "[event-printer] documentOpened Bracket\n",
+        "[event-printer] documentDeactivating Sheet (active)\n",
+        "[event-printer] documentActivating Bracket\n",
+        "[event-printer] documentActivated Bracket (active)\n",
+        "[event-printer] documentOpened without arguments\n",
+        "[event-printer] stop\n",
+    };
+    size_t at = 0;
+    for (const char* line : expected) {
+        const size_t found = run.out.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "in:\n" << run.out;
+        at = found + std::strlen(line);
+    }
+    EXPECT_THAT(run.out, HasSubstr("  * Bracket (design, CAM, 0 bodies) active\n"));
+}
+
+TEST_F(OstrelSim, ALineInErrorNamesFileAndLineAndIsNotApplied) {
+    struct Case {
+        const char* line;
+        const char* error;
+        const char* absentFromShow;  // what the line would have changed
+    };
+    const Case cases[] = {
+        {"frobnicate Part", "unknown action \"frobnicate\"", nullptr},
+        {"setup fly Part S1", "unknown action \"setup fly\"", nullptr},
+        {"new", "new: too few arguments", nullptr},
+        {"new Other extra", "new: unexpected \"extra\"", "Other"},
+        {"activate Nope", "no document \"Nope\" is open", nullptr},
+        {"new Part", "a document \"Part\" is open already", "documentCreated Part\n[event-printer] documentCreated"},
+        {"setup activate Part Nope", "document \"Part\" has no setup \"Nope\"", " active machine"},
+        {"setup add Part S2 id=x colour=red", "unknown option \"colour=\"", "\"S2\""},
+        {"setup add Part S2 op=many", "bad number \"many\"", "\"S2\""},
+        {"setup machine Part S1", "setup machine: too few arguments", nullptr},
+        {"setup machine Part S1 none extra", "too many arguments", nullptr},
+        {"body Part B 1 2", "body: too few arguments", "1 bodies"},
+        {"body Part B 1 2 x", "bad number \"x\" for SIZEZ", "1 bodies"},
+        {"body Part B 1 2 -3", "sizes must be positive", "1 bodies"},
+        {"wait abc", "bad number \"abc\"", nullptr},
+        {"wait -5", "bad number \"-5\"", nullptr},
+        {"print \"unterminated", "a quoted text is not closed", nullptr},
+        {"print \"bad \\q\"", "unknown escape \\q", nullptr},
+        {"expect handlers total many", "bad number \"many\"", nullptr},
+        {"expect file \"${H1_SURELY_UNSET}/x\" exists", "environment variable \"H1_SURELY_UNSET\" is not set",
+         nullptr},
+        {"expect button Lumaret within CAMActionPanel", "say in or not-in", nullptr},
+        {"language Klingon", "unknown language \"Klingon\"", nullptr},
+        {"close Nope", "no document \"Nope\" is open", nullptr},
+        {"click Nope", "no command \"Nope\"", nullptr},
+        {"panel remove Nope", "no panel \"Nope\"", nullptr},
+        {"application maybe", "say available or unavailable", nullptr},
+        {"\"new\" Other", "unknown action \"new\"", "Other"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const SimRun run = play(std::string("new Part\nsetup add Part S1 id=m\n") + c.line + "\nshow\n", "--keep-going");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(scenarioFile() + ":3: "));
+        EXPECT_THAT(run.err, HasSubstr(c.error));
+        EXPECT_THAT(run.out, HasSubstr("toolbar:"));  // the next line was played
+        if (c.absentFromShow) {
+            EXPECT_THAT(run.out, Not(HasSubstr(c.absentFromShow)));
+        }
+    }
+}
+
+TEST_F(OstrelSim, AnErrorEndsTheScenarioButTheAddInIsStillStopped) {
+    const SimRun run = play("new Part\nactivate Nowhere\nprint \"not reached\"\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, scenarioFile() + ":2: no document \"Nowhere\" is open\n");
+    EXPECT_THAT(run.out, Not(HasSubstr("not reached")));
+    EXPECT_THAT(run.out, HasSubstr("[event-printer] stop\n"));
+}
+
+TEST_F(OstrelSim, FailedExpectationsAreEachReportedAndFailTheRun) {
+    const SimRun run = play(
+        "new Part   # a comment\n"
+        "expect active Part\n"
+        "expect active none\n"
+        "expect handlers documentCreated 1\n"
+        "expect handlers \"Part:setupCreated\" 3\n"
+        "expect message \"nothing\"\n"
+        "expect file \"${TMP}/nothing\" exists\n"
+        "expect log \"ZOVA\" \"never written\"\n");
+    EXPECT_EQ(run.status, 1);
+    const std::string file = scenarioFile();
+    EXPECT_THAT(run.err, Not(HasSubstr(file + ":2:")));
+    EXPECT_THAT(run.err, HasSubstr(file + ":3: expectation failed: active document: expected none, found \"Part\""));
+    EXPECT_THAT(run.err, Not(HasSubstr(file + ":4:")));
+    EXPECT_THAT(run.err, HasSubstr(file + ":5: expectation failed: handlers of \"Part:setupCreated\": expected 3, found 0"));
+    EXPECT_THAT(run.err, HasSubstr(file + ":6: expectation failed: no message box \"nothing\""));
+    EXPECT_THAT(run.err, HasSubstr(file + ":7: expectation failed: file"));
+    EXPECT_THAT(run.err, HasSubstr(file + ":8: expectation failed: no log line \"ZOVA\" | \"never written\""));
+}
+
+TEST_F(OstrelSim, ReadsTheLogTheAddInWrites) {
+    // The event printer writes no log; lines written before the scenario
+    // starts do not count, lines written while it plays do.
+    testsupport::writeFile(sandbox.logFile(), "2026-01-02 03:04:05.678  Old | line\n");
+    const SimRun run = play("expect no-log Old line\nexpect log-containing \"Old | line\"\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr(":2: expectation failed: no log line contains \"Old | line\""));
+}
+
+TEST_F(OstrelSim, ModulesThatCannotBeLoadedAreReported) {
+    SimRun run = runSim("--addin \"" + (sandbox.root() / "missing.so").string() + "\" -");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_THAT(run.err, HasSubstr("cannot load the add-in"));
+    run = runSim("\"" + scenarioFile() + "\"");
+    EXPECT_EQ(run.status, 64);
+}
+
+TEST_F(OstrelSim, HelpDocumentsEveryActionWithAnExample) {
+    const SimRun run = runSim("--help");
+    EXPECT_EQ(run.status, 0);
+    const char* actions[] = {
+        "new",           "open",          "save",           "close",           "activate",
+        "cam",           "body",          "attribute",      "setup add",       "setup activate",
+        "setup deactivate", "setup machine", "setup rename", "setup delete",    "setup raise",
+        "workspace",     "click",         "tab add",        "panel add",       "panel remove",
+        "command add",   "language",      "application",    "ui",              "raise",
+        "export",        "wait",          "show",           "print",           "addin",
+        "expect log",    "expect no-log", "expect log-containing", "expect message", "expect no-message",
+        "expect messages", "expect button", "expect file",  "expect handlers", "expect custom-events",
+        "expect queued", "expect exports", "expect active", "expect attribute", "expect host-texts",
+    };
+    for (const char* action : actions) {
+        const std::string heading = std::string("\n  ") + action + " ";
+        const std::string bare = std::string("\n  ") + action + "\n";
+        const size_t at = std::min(run.out.find(heading), run.out.find(bare));
+        ASSERT_NE(at, std::string::npos) << action;
+        EXPECT_NE(run.out.find("Example: " + std::string(action), at), std::string::npos) << action;
+    }
+}
+
+}  // namespace
