@@ -40,24 +40,29 @@ namespace platform {
 namespace {
 
 // What ShellExecuteW answers.
-constexpr intptr_t kStarted = 42;               // any value above 32 is success
+constexpr intptr_t kStarted = 42;  // any value above 32 is success
 constexpr intptr_t kOutOfResources = 0;
-constexpr intptr_t kFileNotFound = 2;           // ERROR_FILE_NOT_FOUND
-constexpr intptr_t kAccessDenied = 5;           // ERROR_ACCESS_DENIED
-constexpr intptr_t kBadFormat = 11;             // ERROR_BAD_FORMAT
+constexpr intptr_t kFileNotFound = 2;  // ERROR_FILE_NOT_FOUND
+constexpr intptr_t kAccessDenied = 5;  // ERROR_ACCESS_DENIED
+constexpr intptr_t kBadFormat = 11;    // ERROR_BAD_FORMAT
 
 intptr_t resultOf(int error) {
     switch (error) {
-        case 0: return kStarted;
+        case 0:
+            return kStarted;
         case ENOENT:
         case ENOTDIR:
         case ENAMETOOLONG:
-        case ELOOP: return kFileNotFound;
+        case ELOOP:
+            return kFileNotFound;
         case EACCES:
         case EPERM:
-        case EISDIR: return kAccessDenied;
-        case ENOEXEC: return kBadFormat;
-        default: return kOutOfResources;
+        case EISDIR:
+            return kAccessDenied;
+        case ENOEXEC:
+            return kBadFormat;
+        default:
+            return kOutOfResources;
     }
 }
 
@@ -130,7 +135,8 @@ int spawn(const std::string& program, char* const argv[], const std::string& wor
     posix_spawn_file_actions_t actions;
     int error = ::posix_spawn_file_actions_init(&actions);
     if (error != 0) return error;
-    if (!workingFolder.empty()) error = ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    if (!workingFolder.empty())
+        error = ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     if (error == 0) error = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
     ::posix_spawn_file_actions_destroy(&actions);
     return error;
@@ -154,7 +160,8 @@ int spawn(const std::string& program, char* const argv[], const std::string& wor
     }
     if (pid == 0) {
         ::close(report[0]);
-        if (workingFolder.empty() || ::chdir(workingFolder.c_str()) == 0) ::execve(program.c_str(), argv, environ);
+        if (workingFolder.empty() || ::chdir(workingFolder.c_str()) == 0)
+            ::execve(program.c_str(), argv, environ);
         const int error = errno;
         ssize_t ignored = ::write(report[1], &error, sizeof error);
         (void)ignored;
@@ -199,7 +206,8 @@ intptr_t shellExecute(const std::wstring& /*verb: one action exists here, starti
         if (isFolder(located) || ::access(located.c_str(), X_OK) != 0) return kAccessDenied;
         if (!workingFolder.empty() && !isFolder(workingFolder)) return kFileNotFound;
 
-        std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(parameter.c_str()), nullptr};
+        std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(parameter.c_str()),
+                                nullptr};
         pid_t child = 0;
         const int error = spawn(located, argv.data(), workingFolder, child);
         if (error != 0) return resultOf(error);

@@ -28,10 +28,10 @@ namespace platform {
 
 namespace {
 
-constexpr long kFileNotFound = 2;   // ERROR_FILE_NOT_FOUND
-constexpr long kInvalidHandle = 6;  // ERROR_INVALID_HANDLE
-constexpr long kMoreData = 234;     // ERROR_MORE_DATA
-constexpr long kBadDatabase = 1009; // ERROR_BADDB: the file cannot be decoded
+constexpr long kFileNotFound = 2;    // ERROR_FILE_NOT_FOUND
+constexpr long kInvalidHandle = 6;   // ERROR_INVALID_HANDLE
+constexpr long kMoreData = 234;      // ERROR_MORE_DATA
+constexpr long kBadDatabase = 1009;  // ERROR_BADDB: the file cannot be decoded
 
 const std::wstring kRoot = L"HKEY_LOCAL_MACHINE\\";
 

@@ -1,15 +1,14 @@
 // Environment variables of the process. Written through the C runtime, which
 // keeps its own copy and the system's block in step; read from the block.
-#include <windows.h>
+#include "platform/environment.h"
 
 #include <stdlib.h>
-
-#include <string>
+#include <windows.h>
 
 #include <exception>
+#include <string>
 
 #include "platform/common/utf16.h"
-#include "platform/environment.h"
 
 namespace platform {
 

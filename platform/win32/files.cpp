@@ -1,7 +1,7 @@
-#include <windows.h>
-#include <shlwapi.h>
-
 #include "platform/files.h"
+
+#include <shlwapi.h>
+#include <windows.h>
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include <windows.h>
-
 #include "platform/module.h"
+
+#include <windows.h>
 
 namespace platform {
 
@@ -14,7 +14,8 @@ bool getModuleHandleFromAddress(const void* address, ModuleHandle& module) {
 }
 
 uint32_t getModuleFileName(ModuleHandle module, wchar_t* buffer, uint32_t size) {
-    return static_cast<uint32_t>(GetModuleFileNameW(static_cast<HMODULE>(module), buffer, static_cast<DWORD>(size)));
+    return static_cast<uint32_t>(
+        GetModuleFileNameW(static_cast<HMODULE>(module), buffer, static_cast<DWORD>(size)));
 }
 
 unsigned long lastError() { return GetLastError(); }

@@ -1,7 +1,7 @@
-#include <windows.h>
-#include <shellapi.h>
-
 #include "platform/process.h"
+
+#include <shellapi.h>
+#include <windows.h>
 
 namespace platform {
 

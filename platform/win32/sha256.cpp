@@ -1,12 +1,12 @@
 // SHA-256 through the system's CNG provider.
-#include <windows.h>
+#include "platform/sha256.h"
+
 #include <bcrypt.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
-
-#include "platform/sha256.h"
 
 namespace platform {
 
@@ -32,7 +32,8 @@ private:
 class HashHandle {
 public:
     explicit HashHandle(BCRYPT_ALG_HANDLE algorithm) {
-        if (!BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &handle_, nullptr, 0, nullptr, 0, 0))) handle_ = nullptr;
+        if (!BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &handle_, nullptr, 0, nullptr, 0, 0)))
+            handle_ = nullptr;
     }
     ~HashHandle() {
         if (handle_) BCryptDestroyHash(handle_);
@@ -62,7 +63,8 @@ Sha256Digest sha256(const uint8_t* data, size_t size) {
         size -= chunk;
     }
     Sha256Digest digest{};
-    if (!BCRYPT_SUCCESS(BCryptFinishHash(hash.get(), digest.data(), static_cast<ULONG>(digest.size()), 0))) fail();
+    if (!BCRYPT_SUCCESS(BCryptFinishHash(hash.get(), digest.data(), static_cast<ULONG>(digest.size()), 0)))
+        fail();
     return digest;
 }
 

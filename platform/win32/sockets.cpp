@@ -1,7 +1,7 @@
-#include <winsock2.h>
-#include <windows.h>
-
 #include "platform/sockets.h"
+
+#include <windows.h>
+#include <winsock2.h>
 
 namespace platform {
 

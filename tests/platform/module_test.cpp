@@ -1,9 +1,9 @@
+#include "platform/module.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-
-#include "platform/module.h"
 
 namespace {
 
@@ -11,7 +11,8 @@ void functionInThisProgram() {}
 
 TEST(Module, FindsTheFileOfTheModuleHoldingAnAddress) {
     platform::ModuleHandle module = nullptr;
-    ASSERT_TRUE(platform::getModuleHandleFromAddress(reinterpret_cast<const void*>(&functionInThisProgram), module));
+    ASSERT_TRUE(
+        platform::getModuleHandleFromAddress(reinterpret_cast<const void*>(&functionInThisProgram), module));
     wchar_t buffer[260];
     const uint32_t length = platform::getModuleFileName(module, buffer, 260);
     ASSERT_GT(length, 0u);
@@ -23,7 +24,8 @@ TEST(Module, FindsTheFileOfTheModuleHoldingAnAddress) {
 
 TEST(Module, SmallBufferIsFilledTerminatedAndReportsItsSize) {
     platform::ModuleHandle module = nullptr;
-    ASSERT_TRUE(platform::getModuleHandleFromAddress(reinterpret_cast<const void*>(&functionInThisProgram), module));
+    ASSERT_TRUE(
+        platform::getModuleHandleFromAddress(reinterpret_cast<const void*>(&functionInThisProgram), module));
     wchar_t buffer[4] = {L'#', L'#', L'#', L'#'};
     EXPECT_EQ(platform::getModuleFileName(module, buffer, 4), 4u);
     EXPECT_EQ(buffer[0], L'/');

@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/process.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "platform/common/utf16.h"
-#include "platform/process.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -23,7 +23,8 @@ std::wstring wide(const std::string& text) { return platform::utf8ToUtf16(text);
 
 // Working folder, then argv.
 std::vector<std::string> waitForRecord(const fs::path& record) {
-    for (int i = 0; i < 1000 && !fs::exists(record); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 1000 && !fs::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::string bytes = testsupport::readFile(record);
     std::vector<std::string> parts;
     size_t start = 0;

@@ -1,9 +1,10 @@
+#include "platform/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/registry.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -41,7 +42,8 @@ protected:
         }
         EXPECT_EQ(size % 2, 0u);
         EXPECT_GE(size, 2u);
-        for (uint32_t i = 0; i + 1 < size; i += 2) read.value += static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
+        for (uint32_t i = 0; i + 1 < size; i += 2)
+            read.value += static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
         // Handed out with its terminating NUL, as stored on Windows.
         EXPECT_EQ(read.value.back(), L'\0');
         read.value.pop_back();
@@ -52,12 +54,13 @@ protected:
 };
 
 TEST_F(RegistryTest, ReadsTheDefaultValueWithItsEscapes) {
-    write("Windows Registry Editor Version 5.00\r\n\r\n"
-          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document]\r\n"
-          "@=\"Lumaret document\"\r\n\r\n"
-          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\r\n"
-          "\"Other\"=\"not the default\"\r\n"
-          "@=\"\\\"C:\\\\Program Files\\\\Lumaret\\\\Lumaret.exe\\\" \\\"%1\\\"\"\r\n");
+    write(
+        "Windows Registry Editor Version 5.00\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document]\r\n"
+        "@=\"Lumaret document\"\r\n\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\r\n"
+        "\"Other\"=\"not the default\"\r\n"
+        "@=\"\\\"C:\\\\Program Files\\\\Lumaret\\\\Lumaret.exe\\\" \\\"%1\\\"\"\r\n");
     const Read value = read();
     EXPECT_EQ(value.result, platform::kRegistrySuccess);
     EXPECT_EQ(value.value, L"\"C:\\Program Files\\Lumaret\\Lumaret.exe\" \"%1\"");
@@ -66,21 +69,25 @@ TEST_F(RegistryTest, ReadsTheDefaultValueWithItsEscapes) {
 }
 
 TEST_F(RegistryTest, KeyNamesMatchWithoutRegardToCase) {
-    write("[hkey_local_machine\\software\\CLASSES\\lmr.document\\Shell\\Open\\Command]\n@=\"/opt/lumaret/bin/lumaret\"\n");
+    write(
+        "[hkey_local_machine\\software\\CLASSES\\lmr.document\\Shell\\Open\\Command]\n@=\"/opt/lumaret/bin/"
+        "lumaret\"\n");
     EXPECT_EQ(read().value, L"/opt/lumaret/bin/lumaret");
 }
 
 TEST_F(RegistryTest, MissingKeyOrFileIsFileNotFound) {
-    write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Other\\shell\\open\\command]\n@=\"x\"\n"
-          "[HKEY_CURRENT_USER\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"x\"\n");
+    write(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Other\\shell\\open\\command]\n@=\"x\"\n"
+        "[HKEY_CURRENT_USER\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"x\"\n");
     EXPECT_EQ(read().result, 2);
     sandbox.setEnv("ZOVA_REGISTRY", (sandbox.root() / "none.reg").string());
     EXPECT_EQ(read().result, 2);
 }
 
 TEST_F(RegistryTest, KeyWithoutDefaultValueOpensButHasNoValue) {
-    write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n\"Named\"=\"x\"\n"
-          "@=dword:00000001\n");
+    write(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n\"Named\"=\"x\"\n"
+        "@=dword:00000001\n");
     EXPECT_EQ(read().result, 2);
     // A key that only appears as the parent of another exists as well.
     EXPECT_EQ(read(L"SOFTWARE\\Classes\\LMR.Document").result, 2);
@@ -122,14 +129,17 @@ TEST_F(RegistryTest, ReadsUtf16FilesAsRegeditWritesThem) {
 
 TEST_F(RegistryTest, ReadsUtf8FilesWithAndWithoutByteOrderMark) {
     for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
-        write(mark + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
-                     "@=\"/opt/J\xC3\xBCrgen/lumaret \xF0\x9F\x98\x80\"\n");
-        EXPECT_EQ(read().value, std::wstring(L"/opt/J\u00fcrgen/lumaret ") + wchar_t(0xD83D) + wchar_t(0xDE00));
+        write(mark +
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
+              "@=\"/opt/J\xC3\xBCrgen/lumaret \xF0\x9F\x98\x80\"\n");
+        EXPECT_EQ(read().value,
+                  std::wstring(L"/opt/J\u00fcrgen/lumaret ") + wchar_t(0xD83D) + wchar_t(0xDE00));
     }
 }
 
 TEST_F(RegistryTest, FileThatIsNotTextIsReportedAsDamaged) {
-    write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"\xFF\xFE\xFD\"\n");
+    write(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"\xFF\xFE\xFD\"\n");
     EXPECT_EQ(read().result, 1009);
 }
 

@@ -31,7 +31,11 @@ TEST(TempPath, VariablesAreTriedInTheWindowsOrderThenTmpdir) {
         {"empty counts as unset", "", "", "", "/t/dir", L"/t/dir/"},
         {"none", std::nullopt, std::nullopt, std::nullopt, std::nullopt, L"/tmp/"},
         {"separator kept", "/t/tmp/", std::nullopt, std::nullopt, std::nullopt, L"/t/tmp/"},
-        {"non-ASCII", "/t/J\xC3\xBCrgen \xF0\x9F\x98\x80", std::nullopt, std::nullopt, std::nullopt,
+        {"non-ASCII",
+         "/t/J\xC3\xBCrgen \xF0\x9F\x98\x80",
+         std::nullopt,
+         std::nullopt,
+         std::nullopt,
          {L'/', L't', L'/', L'J', 0xFC, L'r', L'g', L'e', L'n', L' ', 0xD83D, 0xDE00, L'/'}},
     };
     for (const auto& c : cases) {

@@ -1,3 +1,5 @@
+#include "zova/util/encodings.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -5,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "zova/util/encodings.h"
-
 namespace {
 
-std::vector<uint8_t> bytesOf(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> bytesOf(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 // FIPS 180-4 example messages.
 TEST(Sha256, KnownDigests) {
@@ -104,7 +106,8 @@ TEST(UuidStrings, RejectsAnythingButThirtyTwoDigitsShowingTheDigits) {
         {"893A0F43-8E63-4AFD-BA1F-C6EB4326140", "invalid uuid string 893a0f438e634afdba1fc6eb4326140"},
         {"893A0F43-8E63-4AFD-BA1F-C6EB4326140D0", "invalid uuid string 893a0f438e634afdba1fc6eb4326140d0"},
         // Letters a to f of a prefix count as digits.
-        {"uuid:893a0f43-8e63-4afd-ba1f-c6eb4326140d", "invalid uuid string d893a0f438e634afdba1fc6eb4326140d"},
+        {"uuid:893a0f43-8e63-4afd-ba1f-c6eb4326140d",
+         "invalid uuid string d893a0f438e634afdba1fc6eb4326140d"},
     };
     for (const auto& [input, message] : cases) {
         SCOPED_TRACE(input);

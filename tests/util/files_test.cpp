@@ -1,3 +1,5 @@
+#include "zova/util/files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "tests/support/sandbox.h"
-#include "zova/util/files.h"
 
 namespace {
 
@@ -87,14 +88,16 @@ TEST_F(FilesTest, TemporaryNamesCarryPrefixUuidAndOneDottedExtension) {
     for (const auto& [extension, ending] : cases) {
         SCOPED_TRACE(extension);
         const std::string name = ZOVA::findTemporaryFileName("export-", extension, 3);
-        EXPECT_TRUE(std::regex_match(name, std::regex("^" + folder + "export-" + uuid + ending + "$"))) << name;
+        EXPECT_TRUE(std::regex_match(name, std::regex("^" + folder + "export-" + uuid + ending + "$")))
+            << name;
         EXPECT_FALSE(std::filesystem::exists(name));
     }
     EXPECT_NE(ZOVA::findTemporaryFileName("", "", 1), ZOVA::findTemporaryFileName("", "", 1));
 }
 
 TEST_F(FilesTest, NoAttemptsMeansNoName) {
-    expectRuntimeError([] { ZOVA::findTemporaryFileName("p", "x", 0); }, "could not create temporary file path");
+    expectRuntimeError([] { ZOVA::findTemporaryFileName("p", "x", 0); },
+                       "could not create temporary file path");
 }
 
 TEST_F(FilesTest, LoadsExactlyTheFileBytes) {
@@ -131,7 +134,7 @@ TEST_F(FilesTest, LoadsByAUtf8Path) {
 TEST_F(FilesTest, FileThatCannotBeOpenedIsAReadErrorAndKeepsTheBuffer) {
     const std::vector<std::string> paths = {
         (sandbox.root() / "missing.bin").string(),
-        sandbox.temp().string(),            // a folder
+        sandbox.temp().string(),               // a folder
         sandbox.root().string() + "/bad\xFF",  // not UTF-8
     };
     for (const auto& path : paths) {

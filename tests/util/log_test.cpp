@@ -1,3 +1,5 @@
+#include "zova/util/log.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "tests/support/host_test.h"
-#include "zova/util/log.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ class LogTest : public testsupport::HostTest {};
 TEST_F(LogTest, WritesTimestampTwoBlanksSourceBarMessage) {
     ZOVA::log("Creating ZOVA", "ZOVA::make");
     const std::string text = readFile(sandbox.logFile());
-    EXPECT_TRUE(std::regex_match(text, std::regex("^" + kStamp + "  ZOVA::make \\| Creating ZOVA\n$"))) << text;
+    EXPECT_TRUE(std::regex_match(text, std::regex("^" + kStamp + "  ZOVA::make \\| Creating ZOVA\n$")))
+        << text;
     // The timestamp reads back as the moment of writing (same day at least).
     const auto lines = log.sinceMark();
     ASSERT_EQ(lines.size(), 1u);
@@ -41,8 +43,8 @@ TEST_F(LogTest, MultiLineMessageContinuesWithoutTimestamp) {
     ZOVA::log("first\nsecond\nthird", "Source");
     ZOVA::log("next", "Other");
     const std::string text = readFile(sandbox.logFile());
-    EXPECT_TRUE(std::regex_match(text, std::regex("^" + kStamp + "  Source \\| first\nsecond\nthird\n" + kStamp +
-                                                  "  Other \\| next\n$")))
+    EXPECT_TRUE(std::regex_match(text, std::regex("^" + kStamp + "  Source \\| first\nsecond\nthird\n" +
+                                                  kStamp + "  Other \\| next\n$")))
         << text;
     EXPECT_EQ(log.entries(), (std::vector<Entry>{{"Source", "first\nsecond\nthird"}, {"Other", "next"}}));
 }
@@ -80,7 +82,8 @@ TEST_F(LogTest, PathIsAppendedToAppDataAsItStands) {
 
 class CurrentDirectory {
 public:
-    explicit CurrentDirectory(const std::filesystem::path& path) : previous_(std::filesystem::current_path()) {
+    explicit CurrentDirectory(const std::filesystem::path& path)
+        : previous_(std::filesystem::current_path()) {
         std::filesystem::current_path(path);
     }
     ~CurrentDirectory() { std::filesystem::current_path(previous_); }
@@ -93,7 +96,8 @@ TEST_F(LogTest, WithoutAppDataLinesGoToTheCurrentFolder) {
     const auto folder = sandbox.root() / "cwd";
     std::filesystem::create_directories(folder);
     CurrentDirectory inFolder(folder);
-    for (const std::optional<std::string>& appData : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (const std::optional<std::string>& appData :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
         sandbox.setEnv("APPDATA", appData);
         ZOVA::log(appData ? "empty" : "unset", "S");
     }
@@ -108,7 +112,8 @@ TEST_F(LogTest, LinesFromTwoThreadsStayWhole) {
     constexpr int kLines = 300;
     const std::string longText(200, 'x');
     auto writer = [&](const std::string& source) {
-        for (int i = 0; i < kLines; ++i) ZOVA::log(source + " line " + std::to_string(i) + " " + longText, source);
+        for (int i = 0; i < kLines; ++i)
+            ZOVA::log(source + " line " + std::to_string(i) + " " + longText, source);
     };
     std::thread first(writer, "Heartbeat");
     std::thread second(writer, "Main");
@@ -165,7 +170,8 @@ TEST_F(LogTest, MessageAlwaysLogsAndShowsABoxWhenForcedOrDebugging) {
         ZOVA::Message("Export of project failed.", "Quelvar Lumaret Addin", c.force,
                       velmora::core::WarningIconType);
 
-        EXPECT_EQ(log.entries(), (std::vector<Entry>{{"Quelvar Lumaret Addin", "Export of project failed."}}));
+        EXPECT_EQ(log.entries(),
+                  (std::vector<Entry>{{"Quelvar Lumaret Addin", "Export of project failed."}}));
         const auto& boxes = host.messageBoxes();
         if (c.boxShown) {
             ASSERT_EQ(boxes.size(), 1u);

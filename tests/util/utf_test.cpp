@@ -1,3 +1,5 @@
+#include "zova/util/utf.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "zova/util/environment.h"
-#include "zova/util/utf.h"
 #include "tests/support/sandbox.h"
+#include "zova/util/environment.h"
 
 namespace {
 
@@ -83,10 +84,8 @@ TEST(Utf, MalformedUtf8Throws) {
 
 TEST(Utf, MalformedUtf16Throws) {
     const std::vector<std::pair<const char*, std::wstring>> malformed = {
-        {"lone high", {L'a', 0xD800}},
-        {"lone high before text", {0xD83D, L'x'}},
-        {"lone low", {0xDE00}},
-        {"reversed pair", {0xDE00, 0xD83D}},
+        {"lone high", {L'a', 0xD800}},   {"lone high before text", {0xD83D, L'x'}},
+        {"lone low", {0xDE00}},          {"reversed pair", {0xDE00, 0xD83D}},
         {"two highs", {0xD83D, 0xD83D}},
     };
     for (const auto& [name, units] : malformed) {

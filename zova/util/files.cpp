@@ -51,13 +51,15 @@ void loadFileIntoBuffer(const std::string& path, std::vector<uint8_t>& buffer) {
 
 std::string retrieveUserTempPath() {
     wchar_t buffer[kTempPathUnits + 1] = {0};
-    if (platform::getTempPath(kTempPathUnits, buffer) == 0) throw std::runtime_error("could not get temp file path");
+    if (platform::getTempPath(kTempPathUnits, buffer) == 0)
+        throw std::runtime_error("could not get temp file path");
     buffer[kTempPathUnits] = L'\0';
     // A name that did not fit left the buffer untouched, so this reads "".
     return UTF16ToUTF8(std::wstring(buffer));
 }
 
-std::string findTemporaryFileName(const std::string& prefix, const std::string& extension, uint32_t maxAttempts) {
+std::string findTemporaryFileName(const std::string& prefix, const std::string& extension,
+                                  uint32_t maxAttempts) {
     std::string folder = retrieveUserTempPath();
     if (folder.empty()) throw std::runtime_error("empty temporary file base path");
     std::string suffix;

@@ -46,7 +46,8 @@ std::string timestamp() {
 
     std::tm local{};
     char text[48] = {0};
-    if (!platform::localTime(seconds, local) || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S.", &local) == 0)
+    if (!platform::localTime(seconds, local) ||
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S.", &local) == 0)
         return "0000-00-00 00:00:00.000";
     std::string result(text);
     result += static_cast<char>('0' + withinSecond / 100);

@@ -28,7 +28,9 @@ std::string calculateSHA256FromBuffer(const std::vector<uint8_t>& buffer) {
     return hexOf(digestOf(buffer.data(), buffer.size()));
 }
 
-std::string calculateSHA256FromString(const std::string& text) { return hexOf(digestOf(text.data(), text.size())); }
+std::string calculateSHA256FromString(const std::string& text) {
+    return hexOf(digestOf(text.data(), text.size()));
+}
 
 std::string calculateRandomSHA256String(uint32_t count) {
     const uint32_t n = (count == 0 || count > 1024) ? 1024 : count;
