@@ -1,8 +1,9 @@
 // SHA-256 through the system's CNG provider.
 #include "platform/sha256.h"
 
-#include <bcrypt.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <bcrypt.h>
 
 #include <algorithm>
 #include <limits>

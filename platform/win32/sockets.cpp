@@ -1,7 +1,8 @@
 #include "platform/sockets.h"
 
-#include <windows.h>
 #include <winsock2.h>
+// After winsock2.h, which must come first.
+#include <windows.h>
 
 namespace platform {
 
