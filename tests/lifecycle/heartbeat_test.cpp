@@ -113,6 +113,7 @@ TEST_F(HeartBeatTest, TheTimingThreadEndsQuietlyWhenTheApplicationGoes) {
     impl->heartBeat.start();
     host.pump(milliseconds(200));
     host.setApplicationAvailable(false);
+    host.pump(milliseconds(0));  // whatever was fired while there was an application
     std::this_thread::sleep_for(milliseconds(1500));
 
     EXPECT_TRUE(log.contains("heartBeatThreadFunc", "Failed No App available"));

@@ -78,11 +78,11 @@ TEST_P(TeardownTest, DroppingTheObjectLeavesNothingAttached) {
     EXPECT_TRUE(host.customEventIds().empty());
     // Every timing thread that was started has ended ...
     EXPECT_EQ(log.count("heartBeatThreadFunc", "DONE"), GetParam().threadsStarted);
-    // ... and nothing fires any more.
+    // ... and nothing fires any more. (Beats fired before the end may still
+    // wait in the host's queue; the host drops them.)
+    host.pump(std::chrono::milliseconds(0));
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     EXPECT_EQ(host.queuedCustomEvents(), 0u);
-    host.pump(std::chrono::milliseconds(0));
-    EXPECT_EQ(log.count("heartBeatThreadFunc", "DONE"), GetParam().threadsStarted);
 
     // The host's events still work and reach nothing of ours.
     log.mark();
