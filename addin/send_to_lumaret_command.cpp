@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "export_path.h"
-#include "platform/environment.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "start_command.h"
 #include "zova/core/document_identity.h"
+#include "zova/util/environment.h"
 #include "zova/util/log.h"
 #include "zova/util/utf.h"
 
@@ -84,8 +84,10 @@ void SendToLumaretCommand::onExecute() {
     const std::wstring startCommand =
         startCommandFromRegistryValue(value, valueSize < sizeof value ? valueSize : sizeof value);
 
-    std::string tempFolder;
-    if (!platform::readEnvironmentA("TEMP", tempFolder)) tempFolder.clear();
+    // Read through the wide interface: the narrow one gives the system code
+    // page, which would garble a non-ASCII profile folder on its way to the
+    // host's export and to the build manager, both of which take UTF-8.
+    const std::string tempFolder = ZOVA::readEnvironmentVariable("TEMP");
     std::optional<std::string> setupName;
     if (setup) setupName = setup->name();
     const std::string exportPath = lumaretExportPath(tempFolder, setupName);

@@ -52,6 +52,16 @@ protected:
         host.addBody("Doc", hostsim::BoxBody{"Box", 20, 20, 10});
     }
 
+    // The registry is the machine's own on Windows, which a test must not
+    // write; these tests run where it is the file named by ZOVA_REGISTRY.
+    static bool registryIsAFile() {
+#ifdef _WIN32
+        return false;
+#else
+        return true;
+#endif
+    }
+
     void registerStartCommand(const std::string& command) {
         writeFile(registryFile, "Windows Registry Editor Version 5.00\n\n"
                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
@@ -102,6 +112,7 @@ TEST_F(SendToLumaretTest, FailuresAreReportedInTheirOrder) {
     expectOneReport("Cam workspace not found.", kTitle);
 
     host.activateDocument("Doc");
+    if (!registryIsAFile()) GTEST_SKIP() << "the rest needs the registry file";
     command.onExecute();
     expectOneReport(kNotInRegistry, kTitle);
     EXPECT_TRUE(host.exports().empty()) << "nothing is exported without the registry entry";
@@ -128,6 +139,7 @@ TEST_F(SendToLumaretTest, FailuresAreReportedInTheirOrder) {
 }
 
 TEST_F(SendToLumaretTest, KeyWithoutDefaultValueCannotBeRead) {
+    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
     writeFile(registryFile, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n");
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
     SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
@@ -137,6 +149,7 @@ TEST_F(SendToLumaretTest, KeyWithoutDefaultValueCannotBeRead) {
 }
 
 TEST_F(SendToLumaretTest, ExportPathReachesTheBuildManagerAsOneArgument) {
+    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
     registerRecorder();
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
     SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
@@ -157,6 +170,7 @@ TEST_F(SendToLumaretTest, ExportPathReachesTheBuildManagerAsOneArgument) {
 }
 
 TEST_F(SendToLumaretTest, SetupNameCannotPlaceTheFileOutsideTheVelmoraFolder) {
+    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
     registerRecorder();
     host.renameSetup("Doc", "Setup 1", "../../escaped");
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
@@ -173,6 +187,7 @@ TEST_F(SendToLumaretTest, SetupNameCannotPlaceTheFileOutsideTheVelmoraFolder) {
 }
 
 TEST_F(SendToLumaretTest, FileNameWithoutSetupOrWithAnEmptyName) {
+    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
     registerRecorder();
     struct Case {
         const char* what;
@@ -195,7 +210,26 @@ TEST_F(SendToLumaretTest, FileNameWithoutSetupOrWithAnEmptyName) {
     }
 }
 
+TEST_F(SendToLumaretTest, NonAsciiTempFolderArrivesIntact) {
+    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
+    registerRecorder();
+    const fs::path temp = sandbox.root() / fs::u8path("J\xC3\xBCrgen \xE6\xB8\xA9");
+    fs::create_directories(temp / "Velmora");
+    sandbox.setEnv("TEMP", temp.u8string());
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
+
+    command.onExecute();
+
+    const std::string expected = temp.u8string() + "/Velmora/Setup 1.3mf";
+    EXPECT_TRUE(host.messageBoxes().empty());
+    ASSERT_EQ(host.exports().size(), 1u);
+    EXPECT_EQ(host.exports()[0], expected);
+    EXPECT_EQ(waitForRecord(), "1\n" + expected + "\n");
+}
+
 TEST_F(SendToLumaretTest, ClickingTheButtonRunsTheCommand) {
+    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
     registerRecorder();
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
     ZOVA::CommandDefinition definition;
