@@ -135,6 +135,21 @@ TEST_F(OstrelSim, ALineInErrorNamesFileAndLineAndIsNotApplied) {
     }
 }
 
+TEST_F(OstrelSim, QuotesCommentsAndOperationIdsReadAsDocumented) {
+    const SimRun run = play(
+        "new \"Bracket A\"   # a comment with \"quotes\"\n"
+        "setup add \"Bracket A\" \"My Setup\" id=x vendor=\"Quelvar GmbH\" technology=\"\"\n"
+        "setup add \"Bracket A\" - op=7\n"
+        "setup activate \"Bracket A\" #7   # by operation id\n"
+        "print \"say \\\"hi\\\" \\\\ back # not a comment\"\n"
+        "show\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("say \"hi\" \\ back # not a comment\n"));
+    EXPECT_THAT(run.out, HasSubstr("setup #1 \"My Setup\" machine id=\"x\" vendor=\"Quelvar GmbH\" model=(none) "
+                                   "description=(none) technology=\"\"\n"));
+    EXPECT_THAT(run.out, HasSubstr("setup #7 (none) active no machine\n"));
+}
+
 TEST_F(OstrelSim, AnErrorEndsTheScenarioButTheAddInIsStillStopped) {
     const SimRun run = play("new Part\nactivate Nowhere\nprint \"not reached\"\n");
     EXPECT_EQ(run.status, 2);
