@@ -417,4 +417,16 @@ TEST_F(HostEvents, MessageBoxesAreRecordedAndEchoedOnOneLine) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[message box] T: a\\nb\n");
 }
 
+TEST_F(HostEvents, AHandlerThatThrowsIsReportedAndTheOthersStillRun) {
+    struct Thrower : velmora::core::DocumentEventHandler {
+        void notify(const Ptr<velmora::core::DocumentEventArgs>&) override { throw std::runtime_error("boom"); }
+    } thrower;
+    app->documentCreated()->add(&thrower);
+    app->documentCreated()->add(&created);
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(host.createDocument("Part"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("documentCreated let an exception escape: boom"));
+    EXPECT_THAT(journal, ElementsAre("created Part"));
+}
+
 }  // namespace
