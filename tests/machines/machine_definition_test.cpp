@@ -71,16 +71,40 @@ TEST(MachineDefinitionTest, CopyAnswersAndBuildsLikeTheOriginal) {
         EXPECT_NE(dynamic_cast<machinetest::RecordingMachine*>(made.get()), nullptr);
         EXPECT_EQ(made->machinePath(), "u/7");
     }
-    MachineDefinition& self = assigned;
-    assigned = self;
-    EXPECT_EQ(assigned.machineIds.size(), 2u);
 }
 
-TEST(MachineDefinitionTest, MoveTakesEverythingOver) {
+bool isEmpty(const MachineDefinition& definition) {
+    return definition.name.empty() && definition.machineIds.empty() && definition.vendors.empty() &&
+           definition.technologies.empty() && !definition.factory;
+}
+
+TEST(MachineDefinitionTest, MoveTakesEverythingOverAndLeavesTheSourceEmpty) {
     MachineDefinition source = claimingAll();
-    MachineDefinition moved(std::move(source));
-    EXPECT_TRUE(moved.supports("", "Quelvar", ""));
-    EXPECT_TRUE(static_cast<bool>(moved.factory));
+    MachineDefinition constructed(std::move(source));
+    EXPECT_TRUE(isEmpty(source));
+    EXPECT_EQ(constructed.machineIds.size(), 2u);
+    EXPECT_TRUE(constructed.supports("", "Quelvar", ""));
+    EXPECT_TRUE(static_cast<bool>(constructed.factory));
+
+    MachineDefinition assigned = family("Old", {"old"}, {}, {});
+    assigned = std::move(constructed);
+    EXPECT_TRUE(isEmpty(constructed));
+    EXPECT_EQ(assigned.name, "All");
+    EXPECT_TRUE(assigned.supports("", "", "PLX"));
+    EXPECT_FALSE(assigned.supports("old", "", ""));
+    EXPECT_TRUE(static_cast<bool>(assigned.factory));
+}
+
+TEST(MachineDefinitionTest, AssigningADefinitionToItselfChangesNothing) {
+    MachineDefinition definition = claimingAll();
+    MachineDefinition& self = definition;
+    definition = self;
+    definition = std::move(self);
+    EXPECT_EQ(definition.name, "All");
+    EXPECT_EQ(definition.machineIds.size(), 2u);
+    EXPECT_EQ(definition.vendors, std::vector<std::string>{"Quelvar"});
+    EXPECT_EQ(definition.technologies, std::vector<std::string>{"PLX"});
+    EXPECT_TRUE(static_cast<bool>(definition.factory));
 }
 
 TEST(MachineDefinitionTest, FactoryOfAnEmptyDefinitionThrowsBadFunctionCall) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <locale>
+#include <utility>
 
 namespace ZOVA {
 
@@ -21,6 +22,23 @@ bool containsExactly(const std::vector<std::string>& list, const std::string& va
 }
 
 }  // namespace
+
+MachineDefinition& MachineDefinition::operator=(MachineDefinition&& other) noexcept {
+    if (this == &other) return *this;
+    name = std::move(other.name);
+    machineIds = std::move(other.machineIds);
+    vendors = std::move(other.vendors);
+    technologies = std::move(other.technologies);
+    factory = std::move(other.factory);
+    // What was moved from is empty on every standard library, not just on
+    // those that happen to leave it so.
+    other.name.clear();
+    other.machineIds.clear();
+    other.vendors.clear();
+    other.technologies.clear();
+    other.factory = nullptr;
+    return *this;
+}
 
 bool MachineDefinition::supports(const std::string& machineId, const std::string& vendor,
                                  const std::string& technology) const {

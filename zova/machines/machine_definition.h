@@ -29,7 +29,9 @@ struct ZOVA_API MachineDefinition {
     MachineDefinition(const MachineDefinition&) = default;
     MachineDefinition(MachineDefinition&&) noexcept = default;
     MachineDefinition& operator=(const MachineDefinition&) = default;
-    MachineDefinition& operator=(MachineDefinition&&) noexcept = default;
+    // Written out: the member-wise default empties a definition moved onto
+    // itself.
+    MachineDefinition& operator=(MachineDefinition&& other) noexcept;
 
     // True when the family claims this id, this vendor or this technology.
     bool supports(const std::string& machineId, const std::string& vendor,
