@@ -59,7 +59,7 @@ Ptr<velmora::core::Document> eventDocument(const Ptr<DocumentEventArgs>& eventAr
 // --- bases -------------------------------------------------------------------
 
 ZOVADocumentEventHandler::ZOVADocumentEventHandler(EXMIimpl* ownerImpl) : owner(ownerImpl) {}
-ZOVADocumentEventHandler::~ZOVADocumentEventHandler() = default;
+ZOVADocumentEventHandler::~ZOVADocumentEventHandler() { detachQuietly(); }
 
 void ZOVADocumentEventHandler::notify(const Ptr<DocumentEventArgs>& eventArgs) {
     try {
@@ -90,7 +90,7 @@ void ZOVADocumentEventHandler::detachQuietly() noexcept {
 }
 
 ZOVAWorkspaceEventHandler::ZOVAWorkspaceEventHandler(EXMIimpl* ownerImpl) : owner(ownerImpl) {}
-ZOVAWorkspaceEventHandler::~ZOVAWorkspaceEventHandler() = default;
+ZOVAWorkspaceEventHandler::~ZOVAWorkspaceEventHandler() { detachQuietly(); }
 
 void ZOVAWorkspaceEventHandler::notify(const Ptr<WorkspaceEventArgs>& eventArgs) {
     try {

@@ -22,6 +22,7 @@ class EXMIimpl;
 class ZOVADocumentEventHandler : public velmora::core::DocumentEventHandler {
 public:
     explicit ZOVADocumentEventHandler(EXMIimpl* owner);
+    // Takes itself off the event it is still attached to, if any.
     ~ZOVADocumentEventHandler() override;
 
     void notify(const velmora::core::Ptr<velmora::core::DocumentEventArgs>& eventArgs) override;
@@ -46,6 +47,7 @@ private:
 class ZOVAWorkspaceEventHandler : public velmora::core::WorkspaceEventHandler {
 public:
     explicit ZOVAWorkspaceEventHandler(EXMIimpl* owner);
+    // Takes itself off the event it is still attached to, if any.
     ~ZOVAWorkspaceEventHandler() override;
 
     void notify(const velmora::core::Ptr<velmora::core::WorkspaceEventArgs>& eventArgs) override;

@@ -28,18 +28,22 @@ inline const char* const kMySetupChangedHandler = "MySetupChangedHandler";
 class SetupHandlers {
 public:
     SetupHandlers() = default;
+    // A bundle that goes while attached takes its handlers off first.
+    ~SetupHandlers();
     SetupHandlers(const SetupHandlers&) = delete;
     SetupHandlers& operator=(const SetupHandlers&) = delete;
 
-    // Detaches every handler of the bundle that is still attached to `cam`'s
-    // events; failures are swallowed. For teardown paths that must not fail.
+    // Detaches every handler of the bundle that may still be attached to
+    // `cam`'s events, then forgets `cam`; failures are swallowed. For teardown
+    // paths that must not fail.
     void detachQuietly() noexcept;
 
     // The six setup event handlers by name.
     std::map<std::string, std::shared_ptr<ZOVASetupEventHandler>> handlers;
     // The setup change handler.
     std::shared_ptr<ZOVASetupChangeEventHandler> changeHandler;
-    // The CAM product whose events the handlers are attached to.
+    // The CAM product whose events the handlers are attached to; empty once
+    // they have all been taken off.
     velmora::core::Ptr<velmora::cam::CAM> cam;
 };
 

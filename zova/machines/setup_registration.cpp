@@ -37,6 +37,8 @@ const SetupEventSlot kSetupEventSlots[] = {
 
 }  // namespace
 
+SetupHandlers::~SetupHandlers() { detachQuietly(); }
+
 void SetupHandlers::detachQuietly() noexcept {
     if (!cam) return;
     // Removing a handler that is not attached changes nothing, so every slot
@@ -52,6 +54,7 @@ void SetupHandlers::detachQuietly() noexcept {
         if (changeHandler) cam->setupChanged()->remove(changeHandler.get());
     } catch (...) {
     }
+    cam.reset();
 }
 
 void EXMIimpl::registerSetupHandlers(DocumentPtr document) {
@@ -113,6 +116,7 @@ void EXMIimpl::unregisterSetupHandlers(DocumentPtr document) {
         (cam.get()->*slot.event)()->remove(bundle->handlers[slot.name].get());
     }
     cam->setupChanged()->remove(bundle->changeHandler.get());
+    bundle->cam.reset();
     setupHandlers.erase(found);
     log("Un-Registration successfull", source);
 }
