@@ -155,9 +155,13 @@ TEST_F(RunStopTest, ExistingDocumentsAreHandledAndKeepTheirUUIDs) {
                                                "Handle Existing Document\ndocument C, ZOVA-UUID = " + fresh,
                                                "Handle Existing Document\ndocument Sheet, ZOVA-UUID = ",
                                            }));
-    // The line break reaches the file as it is.
-    EXPECT_NE(testsupport::readFile(sandbox.logFile()).find("Handle Existing Document\ndocument A, ZOVA-UUID = "),
-              std::string::npos);
+    // The line break reaches the file as a line end of the platform: the rest
+    // of the message stands on a line of its own, without a timestamp.
+    const std::string file = testsupport::readFile(sandbox.logFile());
+    const size_t head = file.find("Startup | Handle Existing Document");
+    ASSERT_NE(head, std::string::npos);
+    const size_t next = file.find('\n', head) + 1;
+    EXPECT_EQ(file.substr(next, 25), "document A, ZOVA-UUID = " + saved.substr(0, 1));
     // B shares A's key, so only A's setups are watched under it.
     EXPECT_EQ(setupHandlerCount("A"), 7u);
     EXPECT_EQ(setupHandlerCount("B"), 0u);
