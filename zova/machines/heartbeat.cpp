@@ -41,6 +41,9 @@ void HeartBeat::start() {
 
     auto app = Application::get();
     if (!app) throw UnknownException();
+    // A start that failed after attaching left its handler on the event; it
+    // comes off before it is replaced.
+    if (handler && customEvent) customEvent->remove(handler.get());
     customEvent = app->registerCustomEvent(eventId);
     registered = static_cast<bool>(customEvent);
     handler = std::make_unique<MyHeartBeatEventHandler>(owner);
