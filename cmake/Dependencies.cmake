@@ -4,6 +4,12 @@ find_package(Threads REQUIRED)
 
 # RapidXML: header-only (Debian librapidxml-dev installs /usr/include/rapidxml).
 find_path(RAPIDXML_INCLUDE_DIR rapidxml/rapidxml.hpp PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # The build machine's /usr/include must not enter a cross build (its C
+  # headers would shadow the target's): take RapidXML alone from there.
+  file(COPY ${RAPIDXML_INCLUDE_DIR}/rapidxml DESTINATION ${CMAKE_BINARY_DIR}/third_party/include)
+  set(RAPIDXML_INCLUDE_DIR ${CMAKE_BINARY_DIR}/third_party/include)
+endif()
 add_library(zova_rapidxml INTERFACE)
 target_include_directories(zova_rapidxml SYSTEM INTERFACE ${RAPIDXML_INCLUDE_DIR})
 

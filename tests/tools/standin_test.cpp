@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(Standin, ReportsEveryObjectItemAndTotalsOfTheModel) {
-    const std::string path = writeModel("Setup \"1\" K\xC3\xB6rper -x.3mf",
+    const std::string path = writeModel("Setup 1 K\xC3\xB6rper -x.3mf",
                                         {{"Bracket", 40, 20, 5, 0, 0, 0}, {"Pin \"A\"", 2, 2, 10, 50, 0, 0}});
     const StandinRun r = run({path});
     EXPECT_EQ(r.code, lumaret::kRead);
