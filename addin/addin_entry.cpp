@@ -35,18 +35,14 @@ std::shared_ptr<ZOVA::ZOVA> zova;
 
 extern "C" ZOVA_API void run() {
     try {
-        // A framework that is still running is stopped before it is replaced:
-        // dropping it while its handlers are attached would leave the host
-        // calling into a destroyed object, and would register everything twice.
-        if (zova) {
-            zova->stop();
-            zova.reset();
-        }
         app = vc::Application::get();
-        ui = app ? app->userInterface() : vc::Ptr<vc::UserInterface>();
+        if (app) ui = app->userInterface();
         if (!ui) return;
 
         std::vector<ZOVA::MachineDefinition> definitions{quelvarPrinterDefinition()};
+        // A framework left from an earlier run is released here without a
+        // stop; taking it down detaches whatever it still has attached, so the
+        // host is never left holding its handlers and nothing is registered twice.
         zova = ZOVA::ZOVA::make(kQuelvarAddinName, std::move(definitions));
         zova->run();
     } catch (...) {

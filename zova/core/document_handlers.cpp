@@ -68,6 +68,10 @@ void ZOVADocumentEventHandler::notify(const Ptr<DocumentEventArgs>& eventArgs) {
     } catch (const std::exception& e) {
         Message(std::string("Failed ") + e.what(), "ZOVADocumentEventHandler::notify", false,
                 velmora::core::WarningIconType);
+    } catch (...) {
+        // A machine implementation may throw anything; the host must not see it.
+        Message(std::string("Failed ") + velmora::core::UnknownException().what(), "ZOVADocumentEventHandler::notify",
+                false, velmora::core::WarningIconType);
     }
 }
 
@@ -99,6 +103,10 @@ void ZOVAWorkspaceEventHandler::notify(const Ptr<WorkspaceEventArgs>& eventArgs)
     } catch (const std::exception& e) {
         Message(std::string("Failed ") + e.what(), "ZOVAWorkspaceEventHandler::notify", false,
                 velmora::core::WarningIconType);
+    } catch (...) {
+        // A machine implementation may throw anything; the host must not see it.
+        Message(std::string("Failed ") + velmora::core::UnknownException().what(), "ZOVAWorkspaceEventHandler::notify",
+                false, velmora::core::WarningIconType);
     }
 }
 

@@ -92,6 +92,8 @@ void EXMIimpl::run() {
         log("Started ZOVA AddIn: " + addinName, "ZOVA");
     } catch (const std::exception& e) {
         report(std::string("Failed ") + e.what(), "ZOVA::run");
+    } catch (...) {
+        report(std::string("Failed ") + UnknownException().what(), "ZOVA::run");
     }
 }
 
@@ -120,6 +122,8 @@ void EXMIimpl::stop() {
         report("=== Stop ZOVA Addin ===", "ZOVA AddIn: " + addinName);
     } catch (const std::exception& e) {
         report(std::string("Failed ") + e.what(), "ZOVA::stop");
+    } catch (...) {
+        report(std::string("Failed ") + UnknownException().what(), "ZOVA::stop");
     }
     log("============", "========");
     log("============", "========");

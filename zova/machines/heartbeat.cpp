@@ -23,6 +23,10 @@ void MyHeartBeatEventHandler::notify(const velmora::core::Ptr<velmora::core::Cus
     } catch (const std::exception& e) {
         Message(std::string("Failed ") + e.what(), "MyHeartBeatEventHandler::notify", false,
                 velmora::core::WarningIconType);
+    } catch (...) {
+        // A machine implementation may throw anything; the host must not see it.
+        Message(std::string("Failed ") + UnknownException().what(), "MyHeartBeatEventHandler::notify", false,
+                velmora::core::WarningIconType);
     }
 }
 

@@ -59,6 +59,9 @@ void ZOVASetupEventHandler::notify(const Ptr<SetupEventArgs>& eventArgs) {
         safeNotify(eventArgs);
     } catch (const std::exception& e) {
         reportFailure(e, source);
+    } catch (...) {
+        // A machine implementation may throw anything; the host must not see it.
+        reportFailure(velmora::core::UnknownException(), source);
     }
 }
 
@@ -79,6 +82,9 @@ void ZOVASetupChangeEventHandler::notify(const Ptr<SetupChangeEventArgs>& eventA
         safeNotify(eventArgs);
     } catch (const std::exception& e) {
         reportFailure(e, source);
+    } catch (...) {
+        // A machine implementation may throw anything; the host must not see it.
+        reportFailure(velmora::core::UnknownException(), source);
     }
 }
 
