@@ -185,6 +185,25 @@ TEST_F(CommandBaseTest, StopAfterThePanelVanishedLeavesTheDefinition) {
     EXPECT_TRUE(host.messageBoxes().empty());
 }
 
+TEST_F(CommandBaseTest, DestructionAfterThePanelVanishedLeavesNoHandlerBehind) {
+    {
+        ZOVA::CommandBase command("Orphan", definitionIn("ToolsUtilityPanel", "ToolsTab"));
+        command.run();
+        host.removeToolbarPanel("ToolsUtilityPanel");
+    }
+    EXPECT_TRUE(hasDefinition(host, "Orphan")) << "the definition stays, as after stop()";
+    EXPECT_EQ(host.handlerCount("Orphan:commandCreated"), 0u) << "but it names no freed handler";
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+}
+
+TEST_F(CommandBaseTest, CopyGoingFirstLeavesTheSourcesHandlerAttached) {
+    ZOVA::CommandBase command("Shared", definitionIn("ToolsUtilityPanel", "ToolsTab"));
+    command.run();
+    host.removeToolbarPanel("ToolsUtilityPanel");
+    { ZOVA::CommandBase copy(command); }
+    EXPECT_EQ(host.handlerCount("Shared:commandCreated"), 1u) << "the handler lives on with the source";
+}
+
 TEST_F(CommandBaseTest, StopWithoutUserInterfaceShowsNothingAndThrowsNothing) {
     ZOVA::CommandBase command("Quiet", definitionIn("ToolsUtilityPanel", "ToolsTab"));
     command.run();

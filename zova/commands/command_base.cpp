@@ -37,6 +37,25 @@ CommandBase::CommandBase(std::string id, CommandDefinition definition)
 
 CommandBase::~CommandBase() {
     stop();
+    // stop() leaves the host definition alone when the panel is gone; its
+    // command-created registration must not outlive the handler it names.
+    // A copy still sharing the handler keeps it attached.
+    if (createdHandler.use_count() == 1) detachCreatedHandler();
+}
+
+void CommandBase::detachCreatedHandler() noexcept {
+    try {
+        vc::Ptr<vc::UserInterface> ui = getUI();
+        if (!ui) return;
+        vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();
+        if (!definitions) return;
+        vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId);
+        if (!definition || !definition->isValid()) return;
+        vc::Ptr<vc::CommandCreatedEvent> created = definition->commandCreated();
+        if (created) created->remove(createdHandler.get());
+    } catch (...) {
+        // Teardown: without a UI there is no registration left to take off.
+    }
 }
 
 void CommandBase::validateParameters() {

@@ -29,7 +29,9 @@ public:
     CommandBase(std::string commandId, CommandDefinition commandDefinition);
     CommandBase(const CommandBase&) = default;
     CommandBase& operator=(const CommandBase&) = default;
-    // Calls stop(), so the button leaves the host with its command.
+    // Calls stop(), so the button leaves the host with its command; a
+    // definition that stop() had to leave keeps no registration of a handler
+    // freed here.
     virtual ~CommandBase();
 
     // The defaults only log "..." under "CommandBase::<hook>".
@@ -54,6 +56,8 @@ private:
     friend class CommandDestroyHandler;
 
     void validateParameters();
+    // Takes createdHandler off the host definition with this id, if any.
+    void detachCreatedHandler() noexcept;
     // Ties destroy, execute, input-changed and execute-preview handlers to a
     // created host command (and unties them, in the same order).
     void registerHandlers(velmora::core::Ptr<velmora::core::Command> command);
