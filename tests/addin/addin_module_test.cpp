@@ -30,6 +30,21 @@ hostsim::MachineSpec plxPrinter() {
 
 class AddInModuleTest : public testsupport::HostTest {
 protected:
+    AddInModuleTest() {
+        // A build manager that is registered but cannot be started: the send
+        // command gets as far as exporting, whatever the machine holds.
+        const auto registry = sandbox.root() / "registry.reg";
+        testsupport::writeFile(registry,
+                               "Windows Registry Editor Version 5.00\n\n"
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
+                               "@=\"\\\"/no/such/lumaret\\\" \\\"%1\\\"\"\n");
+        sandbox.setEnv("ZOVA_REGISTRY", registry.string());
+    }
+
+    std::string exported(const std::string& fileName) const {
+        return (sandbox.temp() / "Velmora").string() + "/" + fileName;
+    }
+
     // Destroyed before the host is reset.
     LoadedAddIn addin;
 };
@@ -55,15 +70,14 @@ TEST_F(AddInModuleTest, TwoSupportedSetupsGetTwoMachinesWhoseCommandsShareTheId)
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "Lumaret"), 1);
     EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u);
 
-    // The button now belongs to the second setup's machine.
-    host.setExportFails(true);
+    // The button now belongs to the second setup's machine: it exports that
+    // setup. (Where the registry is the machine's own, the test cannot
+    // register a build manager and leaves this out.)
+#ifndef _WIN32
     host.clickCommand("Lumaret");
-    ASSERT_FALSE(host.messageBoxes().empty());
-    EXPECT_EQ(host.messageBoxes().back().text,
-              "Cannot find \"Quelvar Lumaret\" application in Registry. You must download and install \"Quelvar "
-              "Lumaret 3D Build Manager for Quelvar Torvane 3D Printer software package \" to connect to a Quelvar "
-              "Torvane printer.")
-        << "no registry entry in this sandbox";
+    ASSERT_EQ(host.exports().size(), 1u);
+    EXPECT_EQ(host.exports()[0], exported("Second.3mf"));
+#endif
 
     addin.stop();
     EXPECT_EQ(host.panelOfControl("Lumaret"), "");
@@ -77,8 +91,14 @@ TEST_F(AddInModuleTest, RunTwiceRegistersOnce) {
     const size_t once = host.totalHandlerCount();
     ASSERT_EQ(host.handlerCount("documentOpened"), 1u);
 
+    log.mark();
+
     addin.run();
 
+    // The earlier framework goes without a stop: no stop lines, one new start.
+    EXPECT_EQ(log.count("", "Stopping ZOVA addin"), 0u);
+    EXPECT_EQ(log.count("ZOVA", std::string("Stopping ZOVA AddIn: ") + kAddinName), 0u);
+    EXPECT_EQ(log.count("ZOVA", std::string("Started ZOVA AddIn: ") + kAddinName), 1u);
     EXPECT_EQ(host.totalHandlerCount(), once);
     for (const char* event : {"documentOpened", "documentCreated", "documentActivated", "documentDeactivating",
                               "documentClosing", "workspaceActivated"})
@@ -102,6 +122,40 @@ TEST_F(AddInModuleTest, RunAgainKeepsServingOpenDocuments) {
     EXPECT_EQ(host.panelOfControl("Lumaret"), "CAMAdditiveActionPanel");
     EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u);
     EXPECT_EQ(host.handlerCount("Part:setupChanged"), 1u);
+    addin.stop();
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+}
+
+TEST_F(AddInModuleTest, ButtonCarriesTheEnglishTextsFromBesideTheModule) {
+    ASSERT_TRUE(addin);
+    addin.run();
+    host.createDocument("Part");
+    host.activateSetup("Part", "#" + std::to_string(host.addSetup("Part", std::string("Print"), torvane())));
+
+    auto definition =
+        velmora::core::Application::get()->userInterface()->commandDefinitions()->itemById("Lumaret");
+    ASSERT_TRUE(definition);
+    EXPECT_EQ(definition->name(), "Send to Lumaret");
+    EXPECT_EQ(definition->tooltip(),
+              "Exports the active document as a 3MF file and opens it in the Quelvar Lumaret build manager.<br><br>");
+    addin.stop();
+}
+
+TEST_F(AddInModuleTest, MissingAdditivePanelIsMadeInTheAdditiveTab) {
+    ASSERT_TRUE(addin);
+    host.removeToolbarPanel("CAMAdditiveActionPanel");
+    addin.run();
+    host.createDocument("Part");
+    host.activateSetup("Part", "#" + std::to_string(host.addSetup("Part", std::string("Print"), torvane())));
+
+    EXPECT_EQ(host.panelOfControl("Lumaret"), "CAMAdditiveActionPanel");
+    const auto panels = host.panels();
+    const auto made = std::find_if(panels.begin(), panels.end(),
+                                   [](const hostsim::PanelState& p) { return p.id == "CAMAdditiveActionPanel"; });
+    ASSERT_NE(made, panels.end());
+    EXPECT_EQ(made->tabId, "AdditiveTab");
+    EXPECT_EQ(made->name, "Quelvar Torvane");
+    EXPECT_TRUE(host.messageBoxes().empty());
     addin.stop();
     EXPECT_EQ(host.totalHandlerCount(), 0u);
 }
