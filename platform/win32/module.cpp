@@ -14,8 +14,11 @@ bool getModuleHandleFromAddress(const void* address, ModuleHandle& module) {
 }
 
 uint32_t getModuleFileName(ModuleHandle module, wchar_t* buffer, uint32_t size) {
-    return static_cast<uint32_t>(
-        GetModuleFileNameW(static_cast<HMODULE>(module), buffer, static_cast<DWORD>(size)));
+    const DWORD length = GetModuleFileNameW(static_cast<HMODULE>(module), buffer, static_cast<DWORD>(size));
+    // A name that does not fit is cut short; older systems (and Wine) then
+    // leave it without its terminator, which a reader would run past.
+    if (length >= size && size > 0) buffer[size - 1] = L'\0';
+    return static_cast<uint32_t>(length);
 }
 
 unsigned long lastError() { return GetLastError(); }
