@@ -1,12 +1,13 @@
+#include "zova/machines/machine_definition.h"
+
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "tests/machines/machines_fixture.h"
-#include "zova/machines/machine_definition.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ struct SupportsCase {
 };
 
 // One definition claiming an id, a vendor and a technology.
-MachineDefinition claimingAll() {
-    return family("All", {kPrinterId, "Caf\xC3\xA9-X"}, {"Quelvar"}, {"PLX"});
-}
+MachineDefinition claimingAll() { return family("All", {kPrinterId, "Caf\xC3\xA9-X"}, {"Quelvar"}, {"PLX"}); }
 
 TEST(MachineDefinitionTest, SupportsMatchesIdsWithoutCaseAndVendorsAndTechnologiesExactly) {
     const std::vector<SupportsCase> cases = {
