@@ -22,6 +22,12 @@ class RegistryTest : public ::testing::Test {
 protected:
     RegistryTest() { sandbox.setEnv("ZOVA_REGISTRY", file().string()); }
 
+    void SetUp() override {
+#if defined(_WIN32)
+        GTEST_SKIP() << "the text-file stand-in for the registry exists on POSIX only";
+#endif
+    }
+
     std::filesystem::path file() const { return sandbox.root() / "registry.reg"; }
 
     void write(const std::string& text) { testsupport::writeFile(file(), text); }

@@ -23,6 +23,9 @@ std::wstring tempPath() {
 }
 
 TEST(TempPath, VariablesAreTriedInTheWindowsOrderThenTmpdir) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the order of the POSIX stand-in; Windows decides its own";
+#endif
     const std::vector<TempCase> cases = {
         {"TMP first", "/t/tmp", "/t/temp", "/t/home", "/t/dir", L"/t/tmp/"},
         {"TEMP next", std::nullopt, "/t/temp", "/t/home", "/t/dir", L"/t/temp/"},
@@ -51,13 +54,19 @@ TEST(TempPath, VariablesAreTriedInTheWindowsOrderThenTmpdir) {
 
 TEST(TempPath, TooSmallBufferGetsNothingAndTheNeededSize) {
     testsupport::Sandbox sandbox;
-    sandbox.setEnv("TMP", std::string("/abc"));  // "/abc/": 5 units and a terminator
-    std::vector<wchar_t> buffer(8, L'#');
-    EXPECT_EQ(platform::getTempPath(5, buffer.data()), 6u);
-    EXPECT_EQ(std::wstring(buffer.begin(), buffer.end()), std::wstring(8, L'#'));
-    EXPECT_EQ(platform::getTempPath(0, nullptr), 6u);
-    EXPECT_EQ(platform::getTempPath(6, buffer.data()), 5u);
-    EXPECT_EQ(std::wstring(buffer.data()), L"/abc/");
+    const uint32_t needed = platform::getTempPath(0, nullptr);  // with the terminator
+    ASSERT_GT(needed, 1u);
+    std::vector<wchar_t> buffer(needed + 4, L'#');
+    EXPECT_EQ(platform::getTempPath(needed - 1, buffer.data()), needed);
+    // No part of the folder name; Windows may clear what it was given.
+    EXPECT_TRUE(buffer[0] == L'#' || buffer[0] == L'\0');
+    EXPECT_EQ(std::wstring(buffer.begin() + (needed - 1), buffer.end()), std::wstring(5, L'#'));
+
+    EXPECT_EQ(platform::getTempPath(needed, buffer.data()), needed - 1);
+    const std::wstring folder(buffer.data());
+    EXPECT_EQ(folder.size(), needed - 1);
+    EXPECT_TRUE(folder.back() == L'/' || folder.back() == L'\\') << "ends in a separator";
+    EXPECT_EQ(buffer[needed], L'#') << "written past the terminator";
 }
 
 }  // namespace

@@ -64,25 +64,50 @@ TEST(ExtractFileName, NameWithOrWithoutItsLastExtension) {
 class FilesTest : public ::testing::Test {
 protected:
     testsupport::Sandbox sandbox;
-    std::string temp() const { return sandbox.temp().string() + "/"; }
 };
 
-TEST_F(FilesTest, UserTempPathIsTmpWithOneTrailingSeparator) {
-    EXPECT_EQ(ZOVA::retrieveUserTempPath(), temp());
-    sandbox.setEnv("TMP", temp());
-    EXPECT_EQ(ZOVA::retrieveUserTempPath(), temp());
+bool endsInOneSeparator(const std::string& folder) {
+    const auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
+    return folder.size() >= 2 && isSeparator(folder.back()) && !isSeparator(folder[folder.size() - 2]);
 }
 
-TEST_F(FilesTest, TempFolderLongerThanTheClassicLimitReadsEmpty) {
-    const std::string longFolder = "/" + std::string(270, 'd');
-    sandbox.setEnv("TMP", longFolder);
-    EXPECT_EQ(ZOVA::retrieveUserTempPath(), "");
-    expectRuntimeError([] { ZOVA::findTemporaryFileName("x", "tmp", 5); }, "empty temporary file base path");
+TEST_F(FilesTest, UserTempPathIsTmpWithOneTrailingSeparator) {
+    // As the system gives it back: Windows writes its own separators.
+    for (const std::string& tmp : {sandbox.temp().string(), sandbox.temp().string() + "/"}) {
+        SCOPED_TRACE(tmp);
+        sandbox.setEnv("TMP", tmp);
+        const std::string folder = ZOVA::retrieveUserTempPath();
+        EXPECT_TRUE(endsInOneSeparator(folder)) << folder;
+        EXPECT_EQ(std::filesystem::u8path(folder).lexically_normal(),
+                  (sandbox.temp() / "").lexically_normal());
+#if !defined(_WIN32)
+        EXPECT_EQ(folder, sandbox.temp().string() + "/");
+#endif
+    }
+}
+
+TEST_F(FilesTest, TempFolderNameHasTheClassicLimit) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "how long a temporary folder may be is for Windows to say";
+#endif
+    // 260 units hold 259 and the terminator; the folder gets a "/" appended.
+    const std::vector<std::pair<size_t, bool>> cases = {{258, true}, {259, false}, {270, false}};
+    for (const auto& [length, fits] : cases) {
+        SCOPED_TRACE(length);
+        const std::string tmp = "/" + std::string(length - 1, 'd');
+        sandbox.setEnv("TMP", tmp);
+        EXPECT_EQ(ZOVA::retrieveUserTempPath(), fits ? tmp + "/" : "");
+        if (!fits) {
+            expectRuntimeError([] { ZOVA::findTemporaryFileName("x", "tmp", 5); },
+                               "empty temporary file base path");
+        }
+    }
 }
 
 TEST_F(FilesTest, TemporaryNamesCarryPrefixUuidAndOneDottedExtension) {
     const std::string uuid = "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}";
-    const std::string folder = std::regex_replace(temp(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    const std::string folder =
+        std::regex_replace(ZOVA::retrieveUserTempPath(), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"3mf", "\\.3mf"}, {".3mf", "\\.3mf"}, {"", ""}, {"tar.gz", "\\.tar\\.gz"}};
     for (const auto& [extension, ending] : cases) {
@@ -90,7 +115,7 @@ TEST_F(FilesTest, TemporaryNamesCarryPrefixUuidAndOneDottedExtension) {
         const std::string name = ZOVA::findTemporaryFileName("export-", extension, 3);
         EXPECT_TRUE(std::regex_match(name, std::regex("^" + folder + "export-" + uuid + ending + "$")))
             << name;
-        EXPECT_FALSE(std::filesystem::exists(name));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(name)));
     }
     EXPECT_NE(ZOVA::findTemporaryFileName("", "", 1), ZOVA::findTemporaryFileName("", "", 1));
 }

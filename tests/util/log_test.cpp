@@ -16,13 +16,21 @@ using testsupport::Entry;
 using testsupport::readFile;
 
 const std::string kStamp = R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3})";
+// The file is written in text mode: every line feed is stored as the
+// platform's line ending.
+#if defined(_WIN32)
+const std::string kEnd = "\r\n";
+#else
+const std::string kEnd = "\n";
+#endif
 
 class LogTest : public testsupport::HostTest {};
 
 TEST_F(LogTest, WritesTimestampTwoBlanksSourceBarMessage) {
     ZOVA::log("Creating ZOVA", "ZOVA::make");
     const std::string text = readFile(sandbox.logFile());
-    EXPECT_TRUE(std::regex_match(text, std::regex("^" + kStamp + "  ZOVA::make \\| Creating ZOVA\n$")))
+    EXPECT_TRUE(
+        std::regex_match(text, std::regex("^" + kStamp + "  ZOVA::make \\| Creating ZOVA" + kEnd + "$")))
         << text;
     // The timestamp reads back as the moment of writing (same day at least).
     const auto lines = log.sinceMark();
@@ -36,15 +44,16 @@ TEST_F(LogTest, WritesTimestampTwoBlanksSourceBarMessage) {
 TEST_F(LogTest, EmptyMessageAndSourceStillMakeALine) {
     ZOVA::log("", "");
     const std::string text = readFile(sandbox.logFile());
-    EXPECT_TRUE(std::regex_match(text, std::regex("^" + kStamp + "   \\| \n$"))) << text;
+    EXPECT_TRUE(std::regex_match(text, std::regex("^" + kStamp + "   \\| " + kEnd + "$"))) << text;
 }
 
 TEST_F(LogTest, MultiLineMessageContinuesWithoutTimestamp) {
     ZOVA::log("first\nsecond\nthird", "Source");
     ZOVA::log("next", "Other");
     const std::string text = readFile(sandbox.logFile());
-    EXPECT_TRUE(std::regex_match(text, std::regex("^" + kStamp + "  Source \\| first\nsecond\nthird\n" +
-                                                  kStamp + "  Other \\| next\n$")))
+    EXPECT_TRUE(
+        std::regex_match(text, std::regex("^" + kStamp + "  Source \\| first" + kEnd + "second" + kEnd +
+                                          "third" + kEnd + kStamp + "  Other \\| next" + kEnd + "$")))
         << text;
     EXPECT_EQ(log.entries(), (std::vector<Entry>{{"Source", "first\nsecond\nthird"}, {"Other", "next"}}));
 }
@@ -60,7 +69,7 @@ TEST_F(LogTest, AppendsToExistingFile) {
     ZOVA::log("later", "S");
     const std::string text = readFile(sandbox.logFile());
     EXPECT_EQ(text.rfind("earlier content\n", 0), 0u);
-    EXPECT_NE(text.find("  S | later\n"), std::string::npos);
+    EXPECT_NE(text.find("  S | later" + kEnd), std::string::npos);
 }
 
 TEST_F(LogTest, MissingFolderLosesLinesSilentlyAndLoggingResumesOnceItExists) {
