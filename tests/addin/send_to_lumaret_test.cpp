@@ -122,10 +122,13 @@ TEST_F(SendToLumaretTest, FailuresAreReportedInTheirOrder) {
     expectOneReport(kUnreadable, kTitle);
     EXPECT_TRUE(host.exports().empty());
 
-    registerStartCommand("\"" + (sandbox.root() / "no-such-program").string() + "\" \"%1\"");
+    registerRecorder();
     command.onExecute();
     expectOneReport("Export of project failed.", kTitle);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(recordFile)) << "a failed export starts nothing";
 
+    registerStartCommand("\"" + (sandbox.root() / "no-such-program").string() + "\" \"%1\"");
     host.setExportFails(false);
     command.onExecute();
     expectOneReport("Starting \"Quelvar Lumaret\" failed.", "Quelvar Lumaret");
@@ -136,6 +139,31 @@ TEST_F(SendToLumaretTest, FailuresAreReportedInTheirOrder) {
     EXPECT_EQ(waitForRecord(), "1\n" + velmora() + "/Setup 1.3mf\n");
     EXPECT_TRUE(host.messageBoxes().empty()) << "a successful start says nothing";
     EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(SendToLumaretTest, StartCommandFillsAtMost260Bytes) {
+    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
+    struct Case {
+        size_t units;  // without the terminating NUL
+        std::string report;
+        size_t exports;
+    };
+    const Case cases[] = {
+        {129, "Starting \"Quelvar Lumaret\" failed.", 1},  // 258 bytes and the NUL: read
+        {130, kUnreadable, 0},                              // one unit too many: nothing exported
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        const std::string program = (sandbox.root() / "n").string() + "/";
+        registerStartCommand(program + std::string(c.units - program.size(), 'x'));
+        const size_t before = host.exports().size();
+        command.onExecute();
+        const std::string title = c.exports ? "Quelvar Lumaret" : kTitle;
+        expectOneReport(c.report, title);
+        EXPECT_EQ(host.exports().size() - before, c.exports);
+    }
 }
 
 TEST_F(SendToLumaretTest, KeyWithoutDefaultValueCannotBeRead) {
