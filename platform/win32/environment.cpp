@@ -14,8 +14,11 @@ namespace platform {
 
 // The system's msvcrt.dll, which MinGW links by default, has no _wdupenv_s /
 // _dupenv_s, and its getenv_s family answers the size query differently from
-// one runtime to the next. The process environment block answers the same on
-// all of them, under the system's own lock; the runtime's _wputenv_s below
+// one runtime to the next. Taking _wdupenv_s from ucrtbase.dll at run time is
+// no way out: each C runtime keeps its own copy of the environment, and that
+// copy never sees a variable set through another runtime (the host's, or ours
+// below) once it has been made. The process environment block answers the same
+// on all of them, under the system's own lock; every runtime's _wputenv_s
 // writes to it as well.
 template <class Char, class Get>
 bool readVariable(const Char* name, std::basic_string<Char>& value, Get get) {
