@@ -85,6 +85,23 @@ TEST_F(AddInModuleTest, TwoSupportedSetupsGetTwoMachinesWhoseCommandsShareTheId)
     EXPECT_EQ(host.liveHostTexts(), 0);
 }
 
+TEST_F(AddInModuleTest, DeletingAnotherPrinterSetupKeepsTheActiveSetupsButton) {
+    ASSERT_TRUE(addin);
+    addin.run();
+    host.createDocument("Part");
+    const int first = host.addSetup("Part", std::string("First"), torvane());
+    const int second = host.addSetup("Part", std::string("Second"), plxPrinter());
+    host.activateSetup("Part", "#" + std::to_string(first));
+    ASSERT_EQ(host.panelOfControl("Lumaret"), "CAMAdditiveActionPanel");
+    host.deleteSetup("Part", "#" + std::to_string(second));
+
+    // The second machine's command never showed the button, so it leaves it.
+    EXPECT_EQ(host.panelOfControl("Lumaret"), "CAMAdditiveActionPanel");
+    EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u);
+    addin.stop();
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+}
+
 TEST_F(AddInModuleTest, RunTwiceRegistersOnce) {
     ASSERT_TRUE(addin);
     addin.run();

@@ -185,6 +185,31 @@ TEST_F(CommandBaseTest, StopAfterThePanelVanishedLeavesTheDefinition) {
     EXPECT_TRUE(host.messageBoxes().empty());
 }
 
+TEST_F(CommandBaseTest, CommandThatNeverRanLeavesTheButtonOfAnotherWithItsIdAlone) {
+    ZOVA::CommandBase showing("Same", definitionIn("ToolsUtilityPanel", "ToolsTab"));
+    showing.run();
+    struct Case {
+        const char* what;
+        bool run;
+        bool stop;
+    };
+    const Case cases[] = {{"never ran", false, false}, {"ran and stopped", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            ZOVA::CommandBase other("Same", definitionIn("ToolsUtilityPanel", "ToolsTab"));
+            if (c.run) other.run();
+            if (c.stop) {
+                other.stop();
+                showing.run();  // the one that stays shows it again
+            }
+        }
+        EXPECT_TRUE(control(host, "ToolsUtilityPanel", "Same"));
+        EXPECT_TRUE(hasDefinition(host, "Same"));
+        EXPECT_EQ(host.handlerCount("Same:commandCreated"), 1u);
+    }
+}
+
 TEST_F(CommandBaseTest, DestructionAfterThePanelVanishedLeavesNoHandlerBehind) {
     {
         ZOVA::CommandBase command("Orphan", definitionIn("ToolsUtilityPanel", "ToolsTab"));

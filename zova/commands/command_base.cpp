@@ -36,7 +36,10 @@ CommandBase::CommandBase(std::string id, CommandDefinition definition)
 }
 
 CommandBase::~CommandBase() {
-    stop();
+    // Only a command that put its button in takes it out: commands share
+    // their id, and one that never ran (another setup's printer, say) must
+    // not delete the button of the one that is showing it.
+    if (ranSinceStop) stop();
     // stop() leaves the host definition alone when the panel is gone; its
     // command-created registration must not outlive the handler it names.
     // A copy still sharing the handler keeps it attached.
@@ -71,6 +74,7 @@ void CommandBase::validateParameters() {
 }
 
 void CommandBase::run() {
+    ranSinceStop = true;
     try {
         vc::Ptr<vc::UserInterface> ui = getUI();
         vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();
@@ -121,6 +125,7 @@ void CommandBase::run() {
 }
 
 void CommandBase::stop() {
+    ranSinceStop = false;
     try {
         vc::Ptr<vc::UserInterface> ui = getUI();
         vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();

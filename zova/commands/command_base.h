@@ -29,9 +29,11 @@ public:
     CommandBase(std::string commandId, CommandDefinition commandDefinition);
     CommandBase(const CommandBase&) = default;
     CommandBase& operator=(const CommandBase&) = default;
-    // Calls stop(), so the button leaves the host with its command; a
-    // definition that stop() had to leave keeps no registration of a handler
-    // freed here.
+    // Calls stop() when run() was called since the last stop(), so the
+    // button leaves the host with the command that put it in, while a command
+    // that never showed it leaves alone a button another command with the
+    // same id shows. A definition that stop() had to leave keeps no
+    // registration of a handler freed here.
     virtual ~CommandBase();
 
     // The defaults only log "..." under "CommandBase::<hook>".
@@ -70,6 +72,8 @@ private:
     std::shared_ptr<CommandExecuteHandler> executeHandler;
     std::shared_ptr<CommandExecutePreviewHandler> previewHandler;
     std::shared_ptr<CommandInputChangeHandler> inputChangedHandler;
+    // run() was called and stop() has not been since.
+    bool ranSinceStop = false;
 };
 
 }  // namespace ZOVA
