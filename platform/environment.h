@@ -1,5 +1,7 @@
 // Environment variables. Any thread.
-// Windows: _wdupenv_s / _dupenv_s. POSIX: getenv (the wide form converts the
+// Windows: GetEnvironmentVariableW / GetEnvironmentVariableA (the process
+// environment block, which every C runtime keeps in step; MinGW's msvcrt has no
+// _wdupenv_s / _dupenv_s). POSIX: getenv (the wide form converts the
 // name and the value between UTF-16 and UTF-8).
 #pragma once
 

@@ -17,6 +17,12 @@ using machinetest::machine;
 using velmora::core::Ptr;
 using velmora::cam::Machine;
 
+std::string repeat(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
 class MachineTechnologyTest : public machinetest::MachinesTest {
 protected:
     MachineTechnologyTest() { makeDocument("A", "ua"); }
@@ -63,6 +69,13 @@ TEST_F(MachineTechnologyTest, ReadsTheTechnologyAttributeOfTheAdditiveBlock) {
         {"empty file", raw(""), none},
         {"only a byte order mark", raw("\xEF\xBB\xBF"), none},
         {"file not written", cannotWrite, none},
+        {"nested deeply, within bounds", raw("<machine><additive technology=\"DEEP\"/>" + repeat("<a>", 200) +
+                                             repeat("</a>", 200) + "</machine>"),
+         "DEEP"},
+        {"tags inside comments, CDATA and attribute values do not nest",
+         raw("<machine note=\"a>b<c\"><!-- " + repeat("<a>", 1000) + " --><![CDATA[" + repeat("<b>", 1000) +
+             "]]>" + repeat("<e/>", 1000) + "<additive technology=\"C\"/></machine>"),
+         "C"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZOVA::readMachineTechnology(machineOf(c.spec)), c.expected) << c.what;
@@ -82,6 +95,9 @@ TEST_F(MachineTechnologyTest, MalformedFileRaisesTheParseErrorAndLeavesNoFile) {
         {"unclosed element", "<machine><additive technology=\"X\"/>", nullptr},
         {"mismatched end tag", "<machine><additive technology=\"X\"></machine>", nullptr},
         {"unterminated attribute", "<machine><additive technology=\"X/></machine>", nullptr},
+        // The parser descends once per level on the host's stack: refused
+        // before it could run out of stack.
+        {"nested beyond any machine file", "<machine>" + repeat("<a>", 100000), "element nesting too deep"},
     };
     for (const auto& c : cases) {
         const auto theMachine = machineOf(raw(c.bytes));

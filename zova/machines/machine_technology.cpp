@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "zova/core/document_identity.h"
 #include "zova/machines/machine_instance_entry.h"
+#include "zova/machines/xml_nesting.h"
 #include "zova/util/environment.h"
 #include "zova/util/utf.h"
 
@@ -75,6 +76,7 @@ std::string readMachineTechnology(velmora::core::Ptr<velmora::cam::Machine> mach
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
         text += 3;
 
+    checkXmlNesting(text);
     rapidxml::xml_document<char> document;
     document.parse<rapidxml::parse_default>(text);
 
