@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -93,6 +94,41 @@ TEST_F(HeartBeatTest, ARestartUsesTheSameEventAndBeatsResume) {
     host.pump(milliseconds(400));
     EXPECT_EQ(beats(1), before + 1);
     impl->heartBeat.stop();
+}
+
+TEST_F(HeartBeatTest, AStartWhileRunningIsRefusedAndChangesNothing) {
+    impl->heartBeat.start();
+    try {
+        impl->heartBeat.start();
+        FAIL() << "a second start must be refused";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Heart beat is already running");
+    }
+    const std::string eventId = impl->heartBeat.eventIdentifier();
+    EXPECT_EQ(host.handlerCount("custom:" + eventId), 1u);
+    impl->heartBeat.stop();
+    EXPECT_EQ(log.count("heartBeatThreadFunc", "DONE"), 1u);
+    EXPECT_TRUE(host.customEventIds().empty());
+}
+
+TEST_F(HeartBeatTest, AStartAfterAFailedStopWaitsForTheOldThreadAndBeatsResume) {
+    impl->heartBeat.start();
+    host.pump(milliseconds(200));
+    // The stop gets as far as telling the thread to end, then finds no application.
+    host.setApplicationAvailable(false);
+    EXPECT_THROW(impl->heartBeat.stop(), velmora::core::UnknownException);
+    host.setApplicationAvailable(true);
+    host.pump(milliseconds(0));
+    const int before = beats(1);
+
+    log.mark();
+    impl->heartBeat.start();
+    EXPECT_EQ(log.messagesFrom("HeartBeat::start"), (std::vector<std::string>{"start", "done"}));
+    EXPECT_EQ(host.handlerCount("custom:" + impl->heartBeat.eventIdentifier()), 1u);
+    host.pump(milliseconds(400));
+    EXPECT_EQ(beats(1), before + 1);
+    impl->heartBeat.stop();
+    EXPECT_TRUE(host.customEventIds().empty());
 }
 
 TEST_F(HeartBeatTest, AFailingInstanceIsReportedAndTheBeatGoesOn) {

@@ -30,6 +30,18 @@ void MyHeartBeatEventHandler::notify(const velmora::core::Ptr<velmora::core::Cus
     }
 }
 
+namespace {
+
+// Nothing may leave the timing thread: an exception there ends the process.
+void reportThreadFailure(const char* what) noexcept {
+    try {
+        log(std::string("Failed ") + what, "heartBeatThreadFunc");
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 HeartBeat::HeartBeat(EXMIimpl* ownerImpl) : owner(ownerImpl), eventId(owner->addinName + "/" + randomUUID()) {}
 
 HeartBeat::~HeartBeat() {
@@ -41,7 +53,12 @@ void HeartBeat::start() {
     log("start", "HeartBeat::start");
     // A second start while the timing thread runs would replace a running
     // thread (which ends the process) and free a handler the host still holds.
-    if (thread.joinable()) throw std::logic_error("Heart beat is already running");
+    // A thread that a failed stop already told to end is only waited for: it
+    // leaves its loop within one sleep.
+    if (thread.joinable()) {
+        if (!stopFlag.load(std::memory_order_seq_cst)) throw std::logic_error("Heart beat is already running");
+        thread.join();
+    }
 
     auto app = Application::get();
     if (!app) throw UnknownException();
@@ -115,11 +132,16 @@ void heartBeatThreadFunc(std::atomic<bool>* stopFlag, std::string eventId) {
             while (std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_until(deadline);
         }
     } catch (const std::exception& e) {
-        log(std::string("Failed ") + e.what(), "heartBeatThreadFunc");
+        reportThreadFailure(e.what());
     } catch (...) {
-        log("Failed Unknown exception", "heartBeatThreadFunc");
+        reportThreadFailure(UnknownException().what());
     }
-    log("DONE", "heartBeatThreadFunc");
+    try {
+        log("DONE", "heartBeatThreadFunc");
+    } catch (...) {
+        // Building the line can only fail for want of memory; the thread ends
+        // all the same.
+    }
 }
 
 void EXMIimpl::onHeartBeat() {

@@ -45,7 +45,9 @@ public:
     HeartBeat& operator=(const HeartBeat&) = delete;
 
     // Registers the custom event, attaches the handler and starts the timing
-    // thread, which fires the first beat at once. Throws on host failures.
+    // thread, which fires the first beat at once. Throws on host failures, and
+    // std::logic_error("Heart beat is already running") while a started thread
+    // has not been stopped (a second run of the same framework object).
     void start();
     // Detaches the handler, ends the timing thread and waits for it (up to
     // about one second). Throws on host failures, and at the join when the
