@@ -297,6 +297,63 @@ INSTANTIATE_TEST_SUITE_P(
                                     "Failed Invalid WorkspaceEventArgs"}),
     [](const ::testing::TestParamInfo<EmptyArgsCase>& caseInfo) { return std::string(caseInfo.param.event); });
 
+// Arguments of a document event that name no document, as a faulty host
+// might pass; they live on the test's stack.
+class ArgsWithoutDocument : public velmora::core::DocumentEventArgs {
+public:
+    virtual ~ArgsWithoutDocument() = default;
+    void addReference() noexcept override {}
+    void releaseReference() noexcept override {}
+    void* queryInterface(const char*) noexcept override { return nullptr; }
+    Ptr<velmora::core::Document> document() override { return {}; }
+};
+
+struct NoDocumentCase {
+    const char* name;
+    ZOVA::ZOVADocumentEventHandler* (*handler)(ZOVA::EXMIimpl& impl);
+    Entry logged;
+};
+
+const NoDocumentCase kNoDocumentCases[] = {
+    {"Opened", [](ZOVA::EXMIimpl& impl) -> ZOVA::ZOVADocumentEventHandler* { return impl.documentOpenedHandler.get(); },
+     {"DocumentOpenedHandler::safeNotify", "Invalid document."}},
+    // The one handler that says it differently.
+    {"Created",
+     [](ZOVA::EXMIimpl& impl) -> ZOVA::ZOVADocumentEventHandler* { return impl.documentCreatedHandler.get(); },
+     {"Document created", ""}},
+    {"Activated",
+     [](ZOVA::EXMIimpl& impl) -> ZOVA::ZOVADocumentEventHandler* { return impl.documentActivatedHandler.get(); },
+     {"DocumentActivatedHandler::safeNotify", "Invalid document."}},
+    {"Deactivating",
+     [](ZOVA::EXMIimpl& impl) -> ZOVA::ZOVADocumentEventHandler* { return impl.documentDeactivatingHandler.get(); },
+     {"DocumentDeactivatingHandler::safeNotify", "Invalid document."}},
+    {"Closing",
+     [](ZOVA::EXMIimpl& impl) -> ZOVA::ZOVADocumentEventHandler* { return impl.documentClosingHandler.get(); },
+     {"DocumentClosingHandler::safeNotify", "Invalid document."}},
+};
+
+class NoDocumentTest : public DocumentHandlersTest, public ::testing::WithParamInterface<NoDocumentCase> {};
+
+TEST_P(NoDocumentTest, AnEventWithoutDocumentIsLoggedAndIgnored) {
+    host.createDocument("Part");  // active, no UUID yet
+    subscribed();
+    ArgsWithoutDocument args;
+    ZOVA::ZOVADocumentEventHandler* handler = GetParam().handler(*impl);
+    ASSERT_NE(handler, nullptr);
+
+    log.mark();
+    handler->notify(Ptr<velmora::core::DocumentEventArgs>(&args));
+    EXPECT_EQ(log.entries(), (std::vector<Entry>{GetParam().logged}));
+    EXPECT_EQ(host.attribute("Part", "ZOVA", "DocumentUUID"), std::nullopt);
+    EXPECT_TRUE(impl->setupHandlers.empty());
+    impl->unregisterDocumentHandlers();
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, NoDocumentTest, ::testing::ValuesIn(kNoDocumentCases),
+                         [](const ::testing::TestParamInfo<NoDocumentCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
+
 TEST_F(DocumentHandlersTest, SubscribingAgainReplacesTheHandlersInsteadOfAddingMore) {
     subscribed();
     impl->registerDocumentHandlers();

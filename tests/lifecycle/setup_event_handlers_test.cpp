@@ -1,6 +1,9 @@
 // The setup event handlers: what each event logs and what it sets going.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/lifecycle/lifecycle_fixture.h"
 
 namespace lifecycle {
@@ -138,20 +141,61 @@ INSTANTIATE_TEST_SUITE_P(Events, EmptyArgumentsTest,
                          ::testing::Values("setupCreated", "setupDestroying", "setupActivated", "setupActivating",
                                            "setupDeactivated", "setupDeactivating", "setupChanged"));
 
-TEST_F(SetupEventHandlersTest, WithoutActiveDesignDocumentNothingIsForwarded) {
+struct NoDocumentCase {
+    const char* name;
+    // Raises the event on "Part" while a drawing is the active document.
+    void (*act)(hostsim::Host& host);
+    const char* handlerSource;
+    // What the handler logs before it gives up; the setup line, if any, comes
+    // before "Invalid document.".
+    std::vector<std::string> lines;
+};
+
+const char* const kMillLine = "vendor = \"Millers\"; model = \"M3\"; description = \"A mill\"; id = \"MILL-3\"";
+const std::string kPrintLine = "Setup: \"Print\";operationId = 1";
+
+const NoDocumentCase kNoDocumentCases[] = {
+    {"Created", [](hostsim::Host& host) { host.addSetup("Part", std::string("New"), printer()); },
+     "MySetupCreatedHandler::safeNotify", {"Invalid document."}},
+    {"Activated", [](hostsim::Host& host) { host.activateSetup("Part", "Spare"); },
+     "MySetupActivatedHandler::safeNotify",
+     {"Setup: \"Spare\";operationId = 2 Machine = " + std::string(kMillLine), "Invalid document."}},
+    {"Deactivating", [](hostsim::Host& host) { host.deactivateSetup("Part", "Print"); },
+     "MySetupDeactivatingHandler::safeNotify", {kPrintLine, "Invalid document."}},
+    {"Destroying", [](hostsim::Host& host) { host.deleteSetup("Part", "Print"); },
+     "MySetupDestroyingHandler::safeNotify", {kPrintLine, "Invalid document."}},
+    {"Changed", [](hostsim::Host& host) { host.changeMachine("Part", "Print", mill()); },
+     "MySetupChangedHandler::safeNotify", {kPrintLine + " Machine = " + kMillLine, "Invalid document."}},
+};
+
+class NoActiveDocumentTest : public SetupEventHandlersTest, public ::testing::WithParamInterface<NoDocumentCase> {};
+
+TEST_P(NoActiveDocumentTest, WithoutActiveDesignDocumentNothingIsForwarded) {
+    ASSERT_EQ(host.addSetup("Part", std::string("Print"), printer()), 1);
+    ASSERT_EQ(host.addSetup("Part", std::string("Spare"), mill()), 2);
+    host.activateSetup("Part", "Print");
+    ASSERT_NE(instance(1), nullptr);
+    ASSERT_TRUE(instance(1)->isActive());
     host.createDocument("Sheet", hostsim::DocumentKind::Drawing);
-    log.mark();
-    host.addSetup("Part", std::string("Print"), printer());
-    EXPECT_EQ(log.messagesFrom("MySetupCreatedHandler::safeNotify"), (std::vector<std::string>{"Invalid document."}));
-    EXPECT_TRUE(impl->machineInstances.empty());
 
     log.mark();
-    host.activateSetup("Part", "Print");
-    EXPECT_EQ(log.messagesFrom("MySetupActivatedHandler::safeNotify"),
-              (std::vector<std::string>{"Setup: \"Print\";operationId = 1 Machine = " + std::string(kPrinterLine),
-                                        "Invalid document."}));
-    EXPECT_EQ(log.count("EXMIimpl::activateExtensibleMachineInstances", ""), 0u);
+    GetParam().act(host);
+    EXPECT_EQ(log.messagesFrom(GetParam().handlerSource), GetParam().lines);
+    // Neither the registry nor the change detection nor any instance heard of it.
+    for (const auto& entry : log.entries()) {
+        EXPECT_NE(entry.source.rfind("EXMIimpl::", 0), 0u) << entry.source << " | " << entry.message;
+        EXPECT_NE(entry.source.rfind("IExtensibleMachine::", 0), 0u) << entry.source << " | " << entry.message;
+    }
+    EXPECT_EQ(impl->machineInstances.size(), 1u);
+    ASSERT_NE(instance(1), nullptr);
+    EXPECT_TRUE(instance(1)->isActive());
+    EXPECT_TRUE(Probe::instance().beforeDestroy.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Events, NoActiveDocumentTest, ::testing::ValuesIn(kNoDocumentCases),
+                         [](const ::testing::TestParamInfo<NoDocumentCase>& caseInfo) {
+                             return std::string(caseInfo.param.name);
+                         });
 
 TEST_F(SetupEventHandlersTest, MissingMachineTextsReadAsEmpty) {
     hostsim::MachineSpec noVendor = printer();

@@ -133,6 +133,25 @@ TEST_P(RegistrationFailureTest, AFailedRegistrationLeavesNothingAttached) {
     EXPECT_EQ(document.cam.attachedCount(), 0u);
 }
 
+TEST_P(RegistrationFailureTest, AFailedUnregistrationKeepsTheBundleForTheTeardown) {
+    StandInDocument document;
+    makeImpl();
+    impl->registerSetupHandlers(ZOVA::DocumentPtr(&document));
+    const int missing = GetParam();
+
+    document.cam.missing = missing;
+    EXPECT_THROW(impl->unregisterSetupHandlers(ZOVA::DocumentPtr(&document)), velmora::core::UnknownException);
+    // Those before the missing event came off; the rest are still attached,
+    // so the document still counts as watched.
+    EXPECT_EQ(document.cam.attachedCount(), static_cast<size_t>(7 - missing));
+    EXPECT_EQ(impl->setupHandlers.size(), 1u);
+
+    // A stop that failed here is followed by the object's teardown.
+    document.cam.missing = -1;
+    impl.reset();
+    EXPECT_EQ(document.cam.attachedCount(), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(MissingEvent, RegistrationFailureTest, ::testing::Range(0, 7));
 
 }  // namespace
