@@ -122,6 +122,31 @@ TEST_F(SetupRegistrationTest, TwoDocumentsGetTwoBundlesAndAreUnregisteredSeparat
     EXPECT_EQ(impl->registeredDocumentUUIDs(), (std::set<std::string>{uuidOf("Other")}));
 }
 
+TEST_F(SetupRegistrationTest, UnregisteringACopyWithTheSameUUIDLeavesTheHostNoFreedHandler) {
+    auto original = document("Original");
+    const std::string uuid = uuidOf("Original");
+    host.createDocument("Copy");
+    host.setAttribute("Copy", "ZOVA", "DocumentUUID", uuid);
+    auto copy = ZOVA::getActiveDocument();
+    makeImpl();
+    impl->registerSetupHandlers(original);
+    impl->registerSetupHandlers(copy);  // skipped: the key is taken
+    expectOneHandlerPerEvent("Copy", 0);
+
+    // The copy closes first: the bundle under the shared key goes, and with it
+    // the handlers attached to the original's events.
+    impl->unregisterSetupHandlers(copy);
+    EXPECT_TRUE(impl->setupHandlers.empty());
+    expectOneHandlerPerEvent("Original", 0);
+    log.mark();
+    host.addSetup("Original", std::string("Print"), printer());
+    EXPECT_TRUE(log.entries().empty());
+
+    // The original is watched again when it is next registered.
+    impl->registerSetupHandlers(original);
+    expectOneHandlerPerEvent("Original", 1);
+}
+
 TEST_F(SetupRegistrationTest, ANullDocumentIsIgnoredSilently) {
     makeImpl();
     log.mark();

@@ -116,7 +116,11 @@ void EXMIimpl::unregisterSetupHandlers(DocumentPtr document) {
         (cam.get()->*slot.event)()->remove(bundle->handlers[slot.name].get());
     }
     cam->setupChanged()->remove(bundle->changeHandler.get());
-    bundle->cam.reset();
+    // Two open documents can carry the same UUID (a copy opened before the
+    // start), and then the bundle may have been attached through the other
+    // one. Take the handlers off the CAM product they were attached to as
+    // well, so that none is freed while the host still holds it.
+    bundle->detachQuietly();
     setupHandlers.erase(found);
     log("Un-Registration successfull", source);
 }
