@@ -33,16 +33,28 @@ constexpr const char* kRelationships =
 void appendEscaped(std::string& out, const std::string& text) {
     for (char ch : text) {
         switch (ch) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\t':
-        case '\n':
-        case '\r': out.push_back(' '); break;
-        default:
-            if (static_cast<unsigned char>(ch) >= 0x20) out.push_back(ch);
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            case '\t':
+            case '\n':
+            case '\r':
+                out.push_back(' ');
+                break;
+            default:
+                if (static_cast<unsigned char>(ch) >= 0x20) out.push_back(ch);
         }
     }
 }

@@ -73,7 +73,8 @@ std::string StoredZip::bytes() const {
         put32(directory, e.offset);
         directory += e.name;
     }
-    if (body_.size() + directory.size() > kLimit) throw std::length_error("archive too large for a plain ZIP");
+    if (body_.size() + directory.size() > kLimit)
+        throw std::length_error("archive too large for a plain ZIP");
     std::string out = body_;
     out += directory;
     put32(out, 0x06054b50);

@@ -1,8 +1,8 @@
 // writeThreeMF for builds with lib3mf: the library lays out and compresses the
 // package. The only file of the simulated host that sees lib3mf.
-#include <memory>
-
 #include <Model/COM/NMR_DLLInterfaces.h>
+
+#include <memory>
 
 #include "hostsim/threemf/box_mesh.h"
 #include "hostsim/threemf/replace_file.h"
@@ -65,7 +65,8 @@ bool writeThreeMF(const std::string& path, const std::vector<BoxBody>& bodies) {
     for (const BoxBody& body : bodies) {
         if (!threemf::isWritable(body)) return false;
     }
-    return threemf::replaceFile(path, [&](const std::string& sibling) { return writeModel(bodies, sibling); });
+    return threemf::replaceFile(path,
+                                [&](const std::string& sibling) { return writeModel(bodies, sibling); });
 }
 
 }  // namespace hostsim

@@ -1,12 +1,13 @@
 // The stand-in's own package reader (used where lib3mf is missing): damaged or
 // foreign packages fail with a message that says what is wrong.
+#include "package_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "hostsim/threemf/package_writer.h"
 #include "hostsim/threemf/stored_zip.h"
-#include "package_reader.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ std::string package(const std::string& model, const char* rels = kRels) {
 
 std::string oneTriangleModel(const std::string& triangle, const std::string& item) {
     return "<model unit=\"millimeter\"><resources><object id=\"1\" name=\"T\"><mesh><vertices>"
-           "<vertex x=\"0\" y=\"0\" z=\"0\"/><vertex x=\"1\" y=\"0\" z=\"0\"/><vertex x=\"0\" y=\"1\" z=\"0\"/>"
+           "<vertex x=\"0\" y=\"0\" z=\"0\"/><vertex x=\"1\" y=\"0\" z=\"0\"/><vertex x=\"0\" y=\"1\" "
+           "z=\"0\"/>"
            "</vertices><triangles>" +
            triangle + "</triangles></mesh></object></resources><build>" + item + "</build></model>";
 }
@@ -66,13 +68,15 @@ TEST(PackageReader, DamagedOrForeignPackagesFailWithTheReason) {
         {"deflated entry", withCompressedEntry(), "is compressed"},
         {"no relationships", package(oneTriangleModel("", ""), nullptr), "no _rels/.rels"},
         {"relationship to another kind of part",
-         package(oneTriangleModel("", ""), "<Relationships><Relationship Target=\"/x\" Type=\"other\"/></Relationships>"),
+         package(oneTriangleModel("", ""),
+                 "<Relationships><Relationship Target=\"/x\" Type=\"other\"/></Relationships>"),
          "no 3D model relationship"},
         {"model part missing", package(""), "the model part \"3D/3dmodel.model\" is missing"},
         {"model not well-formed", package("<model><resources>"), "3D/3dmodel.model: "},
         {"other root element", package("<thing/>"), "has no <model>"},
         {"triangle past the vertices",
-         package(oneTriangleModel("<triangle v1=\"0\" v2=\"1\" v3=\"3\"/>", "")), "has a triangle with vertex 3 of 3"},
+         package(oneTriangleModel("<triangle v1=\"0\" v2=\"1\" v3=\"3\"/>", "")),
+         "has a triangle with vertex 3 of 3"},
         {"index not a number", package(oneTriangleModel("<triangle v1=\"0\" v2=\"-1\" v3=\"2\"/>", "")),
          "v2=\"-1\", not a number"},
         {"build item of a missing object", package(oneTriangleModel("", "<item objectid=\"9\"/>")),

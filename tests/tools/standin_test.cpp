@@ -1,12 +1,13 @@
 // The stand-in build manager as a test or the demo sees it: its output, its
 // exit code and the report it appends.
+#include "standin.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "hostsim/threemf/package_writer.h"
-#include "standin.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -20,7 +21,8 @@ struct StandinRun {
 
 class Standin : public ::testing::Test {
 protected:
-    StandinRun run(const std::vector<std::string>& arguments, const std::optional<std::string>& report = std::nullopt) {
+    StandinRun run(const std::vector<std::string>& arguments,
+                   const std::optional<std::string>& report = std::nullopt) {
         std::ostringstream out, err;
         StandinRun result;
         result.code = lumaret::runStandin(arguments, report, out, err);
@@ -44,16 +46,19 @@ TEST_F(Standin, ReportsEveryObjectItemAndTotalsOfTheModel) {
     const StandinRun r = run({path});
     EXPECT_EQ(r.code, lumaret::kRead);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, "Lumaret stand-in build manager\n"
-                     "argument count: 1\n"
-                     "argument 1: [" + path + "]\n"
-                     "unit: millimeter\n"
-                     "object 1 \"Bracket\": 8 vertices, 12 triangles, volume 4000\n"
-                     "object 2 \"Pin \\\"A\\\"\": 8 vertices, 12 triangles, volume 40\n"
-                     "build item 1: object 1 \"Bracket\"\n"
-                     "build item 2: object 2 \"Pin \\\"A\\\"\"\n"
-                     "totals: 2 objects, 2 build items, 16 vertices, 24 triangles\n"
-                     "status: read\n");
+    EXPECT_EQ(r.out,
+              "Lumaret stand-in build manager\n"
+              "argument count: 1\n"
+              "argument 1: [" +
+                  path +
+                  "]\n"
+                  "unit: millimeter\n"
+                  "object 1 \"Bracket\": 8 vertices, 12 triangles, volume 4000\n"
+                  "object 2 \"Pin \\\"A\\\"\": 8 vertices, 12 triangles, volume 40\n"
+                  "build item 1: object 1 \"Bracket\"\n"
+                  "build item 2: object 2 \"Pin \\\"A\\\"\"\n"
+                  "totals: 2 objects, 2 build items, 16 vertices, 24 triangles\n"
+                  "status: read\n");
 }
 
 TEST_F(Standin, FailsLoudlyOnWrongArgumentsAndUnreadableFiles) {
@@ -69,10 +74,17 @@ TEST_F(Standin, FailsLoudlyOnWrongArgumentsAndUnreadableFiles) {
     };
     const Case cases[] = {
         {"no argument", {}, lumaret::kUsage, "argument count: 0\n", "expected exactly one argument"},
-        {"path split at its blank", {"C:\\Temp", "Folder\\x.3mf"}, lumaret::kUsage,
-         "argument 1: [C:\\Temp]\nargument 2: [Folder\\x.3mf]\n", "got 2"},
+        {"path split at its blank",
+         {"C:\\Temp", "Folder\\x.3mf"},
+         lumaret::kUsage,
+         "argument 1: [C:\\Temp]\nargument 2: [Folder\\x.3mf]\n",
+         "got 2"},
         {"missing file", {missing}, lumaret::kUnreadable, "argument 1: [", "cannot open"},
-        {"not a package", {notAPackage}, lumaret::kUnreadable, "argument count: 1\n", "not a valid 3MF package"},
+        {"not a package",
+         {notAPackage},
+         lumaret::kUnreadable,
+         "argument count: 1\n",
+         "not a valid 3MF package"},
         {"a folder", {sandbox.temp().u8string()}, lumaret::kUnreadable, "argument count: 1\n", ""},
     };
     for (const Case& c : cases) {

@@ -89,9 +89,10 @@ TEST_P(RoundTrip, EveryBodyArrivesAsAClosedOutwardBoxWithItsName) {
         // A positive volume equal to the box's proves every face points out.
         const double expected = std::fabs(body.sizeX * body.sizeY * body.sizeZ);
         EXPECT_NEAR(lumaret::signedVolume(object), expected, expected * 1e-5);
-        const double want[3][2] = {{std::min(body.x, body.x + body.sizeX), std::max(body.x, body.x + body.sizeX)},
-                                   {std::min(body.y, body.y + body.sizeY), std::max(body.y, body.y + body.sizeY)},
-                                   {std::min(body.z, body.z + body.sizeZ), std::max(body.z, body.z + body.sizeZ)}};
+        const double want[3][2] = {
+            {std::min(body.x, body.x + body.sizeX), std::max(body.x, body.x + body.sizeX)},
+            {std::min(body.y, body.y + body.sizeY), std::max(body.y, body.y + body.sizeY)},
+            {std::min(body.z, body.z + body.sizeZ), std::max(body.z, body.z + body.sizeZ)}};
         for (int axis = 0; axis < 3; ++axis) {
             double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
             for (const auto& v : object.vertices) {
@@ -127,7 +128,8 @@ protected:
 
     std::vector<std::string> folderContents(const fs::path& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(folder)) names.push_back(entry.path().u8string());
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            names.push_back(entry.path().u8string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -165,7 +167,8 @@ TEST_P(WriteFailure, AFailedWriteKeepsTheEarlierFileAndASecondWriteReplacesIt) {
     ASSERT_TRUE(GetParam().write(path, {{"First", 1, 1, 1, 0, 0, 0}, {"Second", 1, 1, 1, 2, 0, 0}}));
     const std::string earlier = testsupport::readFile(fs::u8path(path));
 
-    EXPECT_FALSE(GetParam().write(path, {{"Broken", std::numeric_limits<double>::quiet_NaN(), 1, 1, 0, 0, 0}}));
+    EXPECT_FALSE(
+        GetParam().write(path, {{"Broken", std::numeric_limits<double>::quiet_NaN(), 1, 1, 0, 0, 0}}));
     EXPECT_EQ(testsupport::readFile(fs::u8path(path)), earlier);
 
     ASSERT_TRUE(GetParam().write(path, {{"Only", 1, 1, 1, 0, 0, 0}}));

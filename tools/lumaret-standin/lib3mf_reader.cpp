@@ -1,11 +1,11 @@
 #include "lib3mf_reader.h"
 
+#include <Model/COM/NMR_DLLInterfaces.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
-
-#include <Model/COM/NMR_DLLInterfaces.h>
 
 namespace lumaret {
 
@@ -31,13 +31,20 @@ void check(LIB3MFRESULT result, PLib3MFBase* instance, const std::string& what) 
 
 std::string unitName(DWORD unit) {
     switch (unit) {
-    case MODELUNIT_MICROMETER: return "micron";
-    case MODELUNIT_MILLIMETER: return "millimeter";
-    case MODELUNIT_CENTIMETER: return "centimeter";
-    case MODELUNIT_INCH: return "inch";
-    case MODELUNIT_FOOT: return "foot";
-    case MODELUNIT_METER: return "meter";
-    default: return "unit " + std::to_string(unit);
+        case MODELUNIT_MICROMETER:
+            return "micron";
+        case MODELUNIT_MILLIMETER:
+            return "millimeter";
+        case MODELUNIT_CENTIMETER:
+            return "centimeter";
+        case MODELUNIT_INCH:
+            return "inch";
+        case MODELUNIT_FOOT:
+            return "foot";
+        case MODELUNIT_METER:
+            return "meter";
+        default:
+            return "unit " + std::to_string(unit);
     }
 }
 
@@ -45,7 +52,8 @@ std::string objectName(PLib3MFModelObjectResource* object) {
     ULONG needed = 0;
     check(lib3mf_object_getnameutf8(object, nullptr, 0, &needed), object, "reading an object name");
     std::string name(needed + 1, '\0');
-    check(lib3mf_object_getnameutf8(object, name.data(), needed + 1, &needed), object, "reading an object name");
+    check(lib3mf_object_getnameutf8(object, name.data(), needed + 1, &needed), object,
+          "reading an object name");
     name.resize(needed);
     return name;
 }
@@ -73,8 +81,10 @@ MeshObject readObject(PLib3MFModelObjectResource* object) {
         check(lib3mf_meshobject_gettriangleindices(object, triangles.data(), triangleCount, nullptr), object,
               "reading triangles");
     }
-    for (const auto& v : vertices) result.vertices.push_back({v.m_fPosition[0], v.m_fPosition[1], v.m_fPosition[2]});
-    for (const auto& t : triangles) result.triangles.push_back({t.m_nIndices[0], t.m_nIndices[1], t.m_nIndices[2]});
+    for (const auto& v : vertices)
+        result.vertices.push_back({v.m_fPosition[0], v.m_fPosition[1], v.m_fPosition[2]});
+    for (const auto& t : triangles)
+        result.triangles.push_back({t.m_nIndices[0], t.m_nIndices[1], t.m_nIndices[2]});
     return result;
 }
 
@@ -91,7 +101,8 @@ ModelSummary readWithLib3mf(const std::string& path) {
     PLib3MFModelReader* rawReader = nullptr;
     check(lib3mf_model_queryreader(model.get(), "3mf", &rawReader), model.get(), "creating a reader");
     Handle reader(rawReader);
-    check(lib3mf_reader_readfromfileutf8(reader.get(), path.c_str()), reader.get(), "reading \"" + path + "\"");
+    check(lib3mf_reader_readfromfileutf8(reader.get(), path.c_str()), reader.get(),
+          "reading \"" + path + "\"");
 
     ModelSummary summary;
     DWORD unit = 0;
@@ -103,7 +114,8 @@ ModelSummary readWithLib3mf(const std::string& path) {
     Handle objects(rawObjects);
     for (BOOL more = false; lib3mf_resourceiterator_movenext(objects.get(), &more) == LIB3MF_OK && more;) {
         PLib3MFModelResource* rawObject = nullptr;
-        check(lib3mf_resourceiterator_getcurrent(objects.get(), &rawObject), objects.get(), "reading an object");
+        check(lib3mf_resourceiterator_getcurrent(objects.get(), &rawObject), objects.get(),
+              "reading an object");
         Handle object(rawObject);
         summary.objects.push_back(readObject(object.get()));
     }
@@ -113,10 +125,12 @@ ModelSummary readWithLib3mf(const std::string& path) {
     Handle items(rawItems);
     for (BOOL more = false; lib3mf_builditemiterator_movenext(items.get(), &more) == LIB3MF_OK && more;) {
         PLib3MFModelBuildItem* rawItem = nullptr;
-        check(lib3mf_builditemiterator_getcurrent(items.get(), &rawItem), items.get(), "reading a build item");
+        check(lib3mf_builditemiterator_getcurrent(items.get(), &rawItem), items.get(),
+              "reading a build item");
         Handle item(rawItem);
         DWORD objectId = 0;
-        check(lib3mf_builditem_getobjectresourceid(item.get(), &objectId), item.get(), "reading a build item");
+        check(lib3mf_builditem_getobjectresourceid(item.get(), &objectId), item.get(),
+              "reading a build item");
         summary.items.push_back({objectId});
     }
     checkReferences(summary);

@@ -31,7 +31,8 @@ int wmain(int argc, wchar_t** argv) {
     std::optional<std::string> reportFile;
     try {
         for (int i = 1; i < argc; ++i) arguments.push_back(platform::utf16ToUtf8(argv[i]));
-        const std::wstring name(kReportVariable, kReportVariable + std::char_traits<char>::length(kReportVariable));
+        const std::wstring name(kReportVariable,
+                                kReportVariable + std::char_traits<char>::length(kReportVariable));
         if (const wchar_t* value = _wgetenv(name.c_str()); value && *value) {
             reportFile = platform::utf16ToUtf8(value);
         }

@@ -29,8 +29,8 @@ void checkReferences(const ModelSummary& model) {
         for (const auto& t : object.triangles) {
             for (uint32_t index : t) {
                 if (index >= object.vertices.size()) {
-                    throw std::runtime_error("not a valid 3MF package: object " + std::to_string(object.id) + " has a triangle with vertex " +
-                                             std::to_string(index) + " of " +
+                    throw std::runtime_error("not a valid 3MF package: object " + std::to_string(object.id) +
+                                             " has a triangle with vertex " + std::to_string(index) + " of " +
                                              std::to_string(object.vertices.size()));
                 }
             }
@@ -38,8 +38,8 @@ void checkReferences(const ModelSummary& model) {
     }
     for (const BuildItem& item : model.items) {
         if (!findObject(model, item.objectId)) {
-            throw std::runtime_error("not a valid 3MF package: build item names object " + std::to_string(item.objectId) +
-                                     ", which does not exist");
+            throw std::runtime_error("not a valid 3MF package: build item names object " +
+                                     std::to_string(item.objectId) + ", which does not exist");
         }
     }
 }

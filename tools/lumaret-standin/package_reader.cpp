@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <rapidxml/rapidxml.hpp>
 #include <stdexcept>
 #include <vector>
-
-#include <rapidxml/rapidxml.hpp>
 
 #include "stored_zip_reader.h"
 
@@ -18,7 +17,9 @@ namespace {
 
 constexpr const char* kModelRelationship = "http://schemas.microsoft.com/3dmanufacturing/2013/01/3dmodel";
 
-[[noreturn]] void fail(const std::string& why) { throw std::runtime_error("not a valid 3MF package: " + why); }
+[[noreturn]] void fail(const std::string& why) {
+    throw std::runtime_error("not a valid 3MF package: " + why);
+}
 
 // Element and attribute names without their namespace prefix.
 std::string localName(const char* name, size_t size) {
@@ -57,7 +58,8 @@ double numberAttribute(rapidxml::xml_node<>* node, const char* name) {
     // strtod follows the C locale, which the stand-in never changes.
     char* end = nullptr;
     const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0') fail(std::string("<") + node->name() + "> has " + name + "=\"" + text + "\"");
+    if (end == text || *end != '\0')
+        fail(std::string("<") + node->name() + "> has " + name + "=\"" + text + "\"");
     return value;
 }
 
@@ -94,12 +96,14 @@ MeshObject readObject(rapidxml::xml_node<>* node) {
     if (!mesh) return object;  // a components object: no geometry of its own
     if (auto* vertices = child(mesh, "vertices")) {
         for (auto* v = vertices->first_node(); v; v = v->next_sibling()) {
-            object.vertices.push_back({numberAttribute(v, "x"), numberAttribute(v, "y"), numberAttribute(v, "z")});
+            object.vertices.push_back(
+                {numberAttribute(v, "x"), numberAttribute(v, "y"), numberAttribute(v, "z")});
         }
     }
     if (auto* triangles = child(mesh, "triangles")) {
         for (auto* t = triangles->first_node(); t; t = t->next_sibling()) {
-            object.triangles.push_back({indexAttribute(t, "v1"), indexAttribute(t, "v2"), indexAttribute(t, "v3")});
+            object.triangles.push_back(
+                {indexAttribute(t, "v1"), indexAttribute(t, "v2"), indexAttribute(t, "v3")});
         }
     }
     return object;

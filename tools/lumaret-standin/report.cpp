@@ -51,8 +51,9 @@ std::string modelLines(const ModelSummary& model) {
     size_t vertices = 0, triangles = 0;
     for (const MeshObject& object : model.objects) {
         out += "object " + std::to_string(object.id) + " " + quoted(object.name) + ": " +
-               std::to_string(object.vertices.size()) + " vertices, " + std::to_string(object.triangles.size()) +
-               " triangles, volume " + number(signedVolume(object)) + "\n";
+               std::to_string(object.vertices.size()) + " vertices, " +
+               std::to_string(object.triangles.size()) + " triangles, volume " +
+               number(signedVolume(object)) + "\n";
         vertices += object.vertices.size();
         triangles += object.triangles.size();
     }
@@ -61,8 +62,9 @@ std::string modelLines(const ModelSummary& model) {
         out += "build item " + std::to_string(i + 1) + ": object " + std::to_string(model.items[i].objectId) +
                (object ? " " + quoted(object->name) : std::string()) + "\n";
     }
-    out += "totals: " + std::to_string(model.objects.size()) + " objects, " + std::to_string(model.items.size()) +
-           " build items, " + std::to_string(vertices) + " vertices, " + std::to_string(triangles) + " triangles\n";
+    out += "totals: " + std::to_string(model.objects.size()) + " objects, " +
+           std::to_string(model.items.size()) + " build items, " + std::to_string(vertices) + " vertices, " +
+           std::to_string(triangles) + " triangles\n";
     return out;
 }
 

@@ -30,7 +30,8 @@ int runStandin(const std::vector<std::string>& arguments, const std::optional<st
     std::string failure;
     if (arguments.size() != 1) {
         code = kUsage;
-        failure = "expected exactly one argument, the path of a 3MF file; got " + std::to_string(arguments.size());
+        failure =
+            "expected exactly one argument, the path of a 3MF file; got " + std::to_string(arguments.size());
     } else {
         try {
             report += modelLines(readModel(arguments[0]));

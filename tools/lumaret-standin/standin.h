@@ -10,10 +10,10 @@
 namespace lumaret {
 
 enum ExitCode : int {
-    kRead = 0,           // the model was read and reported
-    kUnreadable = 1,     // missing, unreadable or invalid file
-    kUsage = 2,          // not exactly one argument
-    kReportFailed = 3,   // the model was read but the report file could not be appended to
+    kRead = 0,          // the model was read and reported
+    kUnreadable = 1,    // missing, unreadable or invalid file
+    kUsage = 2,         // not exactly one argument
+    kReportFailed = 3,  // the model was read but the report file could not be appended to
 };
 
 // `arguments` without the program name (UTF-8). Prints the report to `out`,

@@ -14,7 +14,9 @@ constexpr uint32_t kDirectorySignature = 0x02014b50;
 constexpr uint32_t kLocalSignature = 0x04034b50;
 constexpr size_t kEndSize = 22;
 
-[[noreturn]] void fail(const std::string& why) { throw std::runtime_error("not a valid 3MF package: " + why); }
+[[noreturn]] void fail(const std::string& why) {
+    throw std::runtime_error("not a valid 3MF package: " + why);
+}
 
 uint32_t read16(const std::string& bytes, size_t at) {
     if (at + 2 > bytes.size()) fail("archive is truncated");
@@ -22,7 +24,9 @@ uint32_t read16(const std::string& bytes, size_t at) {
            static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
 }
 
-uint32_t read32(const std::string& bytes, size_t at) { return read16(bytes, at) | read16(bytes, at + 2) << 16; }
+uint32_t read32(const std::string& bytes, size_t at) {
+    return read16(bytes, at) | read16(bytes, at + 2) << 16;
+}
 
 size_t findEndRecord(const std::string& bytes) {
     if (bytes.size() < kEndSize) fail("too short to be a ZIP archive");
@@ -65,8 +69,8 @@ std::map<std::string, std::string> readStoredZip(const std::string& archive) {
         if (method != 0) fail("entry \"" + name + "\" is compressed, which this reader does not support");
         if (compressed != size) fail("entry \"" + name + "\" has inconsistent sizes");
         if (read32(archive, offset) != kLocalSignature) fail("entry \"" + name + "\" has no local header");
-        const size_t data = static_cast<size_t>(offset) + 30 + read16(archive, offset + 26) +
-                            read16(archive, offset + 28);
+        const size_t data =
+            static_cast<size_t>(offset) + 30 + read16(archive, offset + 26) + read16(archive, offset + 28);
         if (data + size > archive.size()) fail("entry \"" + name + "\" is truncated");
         std::string content = archive.substr(data, size);
         if (hostsim::threemf::crc32(content) != crc) fail("entry \"" + name + "\" fails its CRC check");
