@@ -32,8 +32,14 @@ protected:
         const fs::path out = sandbox.root() / "out.txt", err = sandbox.root() / "err.txt";
         const std::string command =
             "\"" + std::string(OSTREL_SIM) + "\" " + arguments + " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
+#if defined(_WIN32)
+        // cmd.exe takes away the first and the last quote of the whole line.
+        const std::string line = "\"" + command + "\"";
+#else
+        const std::string& line = command;
+#endif
         SimRun run;
-        run.status = exitStatus(std::system(command.c_str()));
+        run.status = exitStatus(std::system(line.c_str()));
         run.out = testsupport::readFile(out);
         run.err = testsupport::readFile(err);
         return run;
