@@ -2,6 +2,7 @@
 // add-in, the scenario language's errors, expectations and help.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -40,9 +41,14 @@ protected:
 #endif
         SimRun run;
         run.status = exitStatus(std::system(line.c_str()));
-        run.out = testsupport::readFile(out);
-        run.err = testsupport::readFile(err);
+        // Windows writes text-mode output with CR LF line ends.
+        run.out = withoutCarriageReturns(testsupport::readFile(out));
+        run.err = withoutCarriageReturns(testsupport::readFile(err));
         return run;
+    }
+    static std::string withoutCarriageReturns(std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
     }
     static int exitStatus(int system) {
 #if defined(_WIN32)
