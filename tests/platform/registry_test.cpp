@@ -2,64 +2,218 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/common/utf16.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/win32_registry.h"
 
 namespace {
 
 const std::wstring kCommandKey = L"SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command";
 
-// The default value as UTF-16 code units without the terminator, or the error.
+// A value as stored: UTF-16 code units, its terminating NUL included; or the
+// error.
 struct Read {
     long result;
-    std::wstring value;
+    std::wstring stored;
     uint32_t size;
 };
 
+std::wstring terminated(const std::wstring& text) { return text + L'\0'; }
+
+Read read(const std::wstring& subKey, uint32_t bufferSize = 260) {
+    platform::RegistryKey key = nullptr;
+    const long opened = platform::regOpenLocalMachineKey(subKey, key);
+    if (opened != platform::kRegistrySuccess) return {opened, L"", 0};
+    std::vector<uint8_t> data(bufferSize, 0xEE);
+    uint32_t size = bufferSize;
+    const long result = platform::regQueryDefaultValue(key, data.data(), size);
+    platform::regCloseKey(key);
+    Read read{result, L"", size};
+    if (result != platform::kRegistrySuccess) {
+#ifndef _WIN32
+        // The stand-in copies nothing when the value does not fit; Windows
+        // leaves the buffer undefined then.
+        for (uint8_t byte : data) EXPECT_EQ(byte, 0xEE);
+#endif
+        return read;
+    }
+    EXPECT_EQ(size % 2, 0u);
+    EXPECT_LE(size, bufferSize);
+    for (uint32_t i = 0; i + 1 < size; i += 2)
+        read.stored += static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
+    return read;
+}
+
+// What the registry reader does on every platform, against keys of the tests'
+// own: in the registry file named by "ZOVA_REGISTRY" on POSIX, in the
+// machine's registry on Windows - there only inside a throw-away machine, and
+// every key written is deleted again at the end of the test.
 class RegistryTest : public ::testing::Test {
 protected:
-    RegistryTest() { sandbox.setEnv("ZOVA_REGISTRY", file().string()); }
+    static inline const std::wstring kRoot = L"SOFTWARE\\Classes\\ZOVA.RegistryTest";
+    static inline const std::wstring kCommand = kRoot + L"\\shell\\open\\command";
+
+    RegistryTest() { sandbox.setEnv("ZOVA_REGISTRY", (sandbox.root() / "registry.reg").string()); }
 
     void SetUp() override {
-#if defined(_WIN32)
-        GTEST_SKIP() << "the text-file stand-in for the registry exists on POSIX only";
+#ifdef _WIN32
+        if (!testsupport::mayWriteLocalMachineRegistry())
+            GTEST_SKIP() << "writes HKEY_LOCAL_MACHINE: only with ZOVA_TESTS_MAY_WRITE_REGISTRY=1 in a throw-away "
+                            "machine";
+        scratch.emplace(kRoot);
 #endif
     }
 
-    std::filesystem::path file() const { return sandbox.root() / "registry.reg"; }
-
-    void write(const std::string& text) { testsupport::writeFile(file(), text); }
-
-    Read read(const std::wstring& subKey = kCommandKey, uint32_t bufferSize = 260) {
-        platform::RegistryKey key = nullptr;
-        const long opened = platform::regOpenLocalMachineKey(subKey, key);
-        if (opened != platform::kRegistrySuccess) return {opened, L"", 0};
-        std::vector<uint8_t> data(bufferSize, 0xEE);
-        uint32_t size = bufferSize;
-        const long result = platform::regQueryDefaultValue(key, data.data(), size);
-        platform::regCloseKey(key);
-        Read read{result, L"", size};
-        if (result != platform::kRegistrySuccess) {
-            // Nothing may be copied when the value does not fit.
-            for (uint8_t byte : data) EXPECT_EQ(byte, 0xEE);
-            return read;
-        }
-        EXPECT_EQ(size % 2, 0u);
-        EXPECT_GE(size, 2u);
-        for (uint32_t i = 0; i + 1 < size; i += 2)
-            read.value += static_cast<wchar_t>(data[i] | (data[i + 1] << 8));
-        // Handed out with its terminating NUL, as stored on Windows.
-        EXPECT_EQ(read.value.back(), L'\0');
-        read.value.pop_back();
-        return read;
+    // `below` is relative to kRoot; "" names the default value.
+    void setString(const std::wstring& below, const std::wstring& name, const std::wstring& text) {
+#ifdef _WIN32
+        scratch->setString(below, name, text);
+#else
+        keys[below][name] = text;
+        rewriteFile();
+#endif
     }
+
+    testsupport::Sandbox sandbox;
+#ifdef _WIN32
+    std::optional<testsupport::ScratchLocalMachineKey> scratch;
+#endif
+
+private:
+#ifndef _WIN32
+    // regedit's quoting of a name or a value.
+    static std::string quoted(const std::wstring& text) {
+        std::string escaped;
+        for (char c : platform::utf16ToUtf8(text)) {
+            if (c == '\\' || c == '"') escaped += '\\';
+            escaped += c;
+        }
+        return "\"" + escaped + "\"";
+    }
+
+    void rewriteFile() {
+        std::string text = "Windows Registry Editor Version 5.00\n";
+        for (const auto& [below, values] : keys) {
+            text += "\n[HKEY_LOCAL_MACHINE\\" + platform::utf16ToUtf8(below.empty() ? kRoot : kRoot + L"\\" + below) +
+                    "]\n";
+            for (const auto& [name, value] : values) text += (name.empty() ? "@" : quoted(name)) + "=" + quoted(value) + "\n";
+        }
+        testsupport::writeFile(sandbox.root() / "registry.reg", text);
+    }
+
+    // Key (below kRoot) -> value name -> text.
+    std::map<std::wstring, std::map<std::wstring, std::wstring>> keys;
+#endif
+};
+
+TEST_F(RegistryTest, ReadsTheDefaultValueWithItsTerminator) {
+    setString(L"", L"", L"Lumaret document");
+    setString(L"shell\\open\\command", L"Other", L"not the default");
+    setString(L"shell\\open\\command", L"", L"\"C:\\Program Files\\Lumaret\\Lumaret.exe\" \"%1\"");
+
+    const Read value = read(kCommand);
+    EXPECT_EQ(value.result, platform::kRegistrySuccess);
+    EXPECT_EQ(value.stored, terminated(L"\"C:\\Program Files\\Lumaret\\Lumaret.exe\" \"%1\""));
+    EXPECT_EQ(value.size, value.stored.size() * 2);
+    EXPECT_EQ(read(kRoot).stored, terminated(L"Lumaret document"));
+}
+
+TEST_F(RegistryTest, KeyNamesMatchWithoutRegardToCase) {
+    setString(L"shell\\open\\command", L"", L"/opt/lumaret/bin/lumaret");
+    for (const std::wstring key :
+         {L"software\\classes\\zova.registrytest\\SHELL\\Open\\command", L"SOFTWARE\\CLASSES\\ZOVA.REGISTRYTEST"}) {
+        SCOPED_TRACE(platform::utf16ToUtf8(key));
+        platform::RegistryKey opened = nullptr;
+        EXPECT_EQ(platform::regOpenLocalMachineKey(key, opened), platform::kRegistrySuccess);
+        platform::regCloseKey(opened);
+    }
+    EXPECT_EQ(read(L"Software\\Classes\\zova.RegistryTest\\shell\\OPEN\\Command").stored,
+              terminated(L"/opt/lumaret/bin/lumaret"));
+}
+
+TEST_F(RegistryTest, MissingKeyIsFileNotFound) {
+    setString(L"shell\\open\\command", L"", L"x");
+    const std::wstring missing[] = {kRoot + L"\\shell\\edit\\command", kRoot + L"\\shell\\open\\command\\more",
+                                    L"SOFTWARE\\Classes\\ZOVA.RegistryTes\\shell\\open\\command"};
+    for (const std::wstring& key : missing) {
+        SCOPED_TRACE(platform::utf16ToUtf8(key));
+        EXPECT_EQ(read(key).result, 2);
+    }
+}
+
+TEST_F(RegistryTest, KeyWithoutDefaultValueOpensButHasNoValue) {
+    setString(L"shell\\open\\command", L"Named", L"x");
+    EXPECT_EQ(read(kCommand).result, 2);
+    // A key that only appears as the parent of another exists as well.
+    EXPECT_EQ(read(kRoot).result, 2);
+    platform::RegistryKey key = nullptr;
+    EXPECT_EQ(platform::regOpenLocalMachineKey(kRoot + L"\\shell", key), platform::kRegistrySuccess);
+    platform::regCloseKey(key);
+    EXPECT_EQ(platform::regOpenLocalMachineKey(kRoot + L"\\she", key), 2);
+}
+
+TEST_F(RegistryTest, ValueMustFitTheBufferWithItsTerminator) {
+    // 260 bytes hold 129 units and the terminator.
+    const std::vector<std::pair<size_t, long>> cases = {{0, 0}, {128, 0}, {129, 0}, {130, 234}, {400, 234}};
+    for (const auto& [units, result] : cases) {
+        SCOPED_TRACE(units);
+        setString(L"shell\\open\\command", L"", std::wstring(units, L'p'));
+        const Read value = read(kCommand);
+        EXPECT_EQ(value.result, result);
+        EXPECT_EQ(value.size, (units + 1) * 2);  // what is (or would be) needed
+        if (result == 0) {
+            EXPECT_EQ(value.stored, terminated(std::wstring(units, L'p')));
+        }
+    }
+}
+
+TEST_F(RegistryTest, NonAsciiValueArrivesAsUtf16) {
+    const std::wstring text =
+        std::wstring(L"\"C:\\Programme\\J\u00fcrgen \u6e29\\Lumaret.exe\" \"%1\" ") + wchar_t(0xD83D) + wchar_t(0xDE00);
+    setString(L"shell\\open\\command", L"", text);
+    EXPECT_EQ(read(kCommand).stored, terminated(text));
+}
+
+#ifdef _WIN32
+// Windows stores a string value as the writer handed it over, terminator or
+// not. The reader hands back the text intact and nothing after it; whether a
+// terminator is added where there is room differs between implementations.
+TEST_F(RegistryTest, ValueStoredWithoutTerminatorReadsIntact) {
+    for (const size_t units : {1, 64, 128}) {
+        SCOPED_TRACE(units);
+        const std::wstring text(units, L'q');
+        scratch->setString(L"shell\\open\\command", L"", text, false);
+        const Read value = read(kCommand);
+        ASSERT_EQ(value.result, platform::kRegistrySuccess);
+        EXPECT_TRUE(value.stored == text || value.stored == terminated(text)) << value.stored.size();
+        EXPECT_EQ(value.size, value.stored.size() * 2);
+    }
+    scratch->setString(L"shell\\open\\command", L"", std::wstring(131, L'q'), false);
+    const Read tooLong = read(kCommand);
+    EXPECT_EQ(tooLong.result, 234);
+    EXPECT_GE(tooLong.size, 262u);
+}
+#endif
+
+#ifndef _WIN32
+// The file that stands in for the registry on POSIX: regedit's format.
+class RegistryFileTest : public ::testing::Test {
+protected:
+    RegistryFileTest() { sandbox.setEnv("ZOVA_REGISTRY", file().string()); }
+
+    std::filesystem::path file() const { return sandbox.root() / "registry.reg"; }
+    void write(const std::string& text) { testsupport::writeFile(file(), text); }
 
     testsupport::Sandbox sandbox;
 };
 
-TEST_F(RegistryTest, ReadsTheDefaultValueWithItsEscapes) {
+TEST_F(RegistryFileTest, ReadsTheDefaultValueWithItsEscapes) {
     write(
         "Windows Registry Editor Version 5.00\r\n\r\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document]\r\n"
@@ -67,59 +221,35 @@ TEST_F(RegistryTest, ReadsTheDefaultValueWithItsEscapes) {
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\r\n"
         "\"Other\"=\"not the default\"\r\n"
         "@=\"\\\"C:\\\\Program Files\\\\Lumaret\\\\Lumaret.exe\\\" \\\"%1\\\"\"\r\n");
-    const Read value = read();
+    const Read value = read(kCommandKey);
     EXPECT_EQ(value.result, platform::kRegistrySuccess);
-    EXPECT_EQ(value.value, L"\"C:\\Program Files\\Lumaret\\Lumaret.exe\" \"%1\"");
-    EXPECT_EQ(value.size, (value.value.size() + 1) * 2);
-    EXPECT_EQ(read(L"SOFTWARE\\Classes\\LMR.Document").value, L"Lumaret document");
+    EXPECT_EQ(value.stored, terminated(L"\"C:\\Program Files\\Lumaret\\Lumaret.exe\" \"%1\""));
+    EXPECT_EQ(value.size, value.stored.size() * 2);
+    EXPECT_EQ(read(L"SOFTWARE\\Classes\\LMR.Document").stored, terminated(L"Lumaret document"));
 }
 
-TEST_F(RegistryTest, KeyNamesMatchWithoutRegardToCase) {
+TEST_F(RegistryFileTest, KeyLinesMatchWithoutRegardToCase) {
     write(
         "[hkey_local_machine\\software\\CLASSES\\lmr.document\\Shell\\Open\\Command]\n@=\"/opt/lumaret/bin/"
         "lumaret\"\n");
-    EXPECT_EQ(read().value, L"/opt/lumaret/bin/lumaret");
+    EXPECT_EQ(read(kCommandKey).stored, terminated(L"/opt/lumaret/bin/lumaret"));
 }
 
-TEST_F(RegistryTest, MissingKeyOrFileIsFileNotFound) {
+TEST_F(RegistryFileTest, KeyOfAnotherRootOrNoFileIsFileNotFound) {
     write(
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Other\\shell\\open\\command]\n@=\"x\"\n"
         "[HKEY_CURRENT_USER\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"x\"\n");
-    EXPECT_EQ(read().result, 2);
+    EXPECT_EQ(read(kCommandKey).result, 2);
     sandbox.setEnv("ZOVA_REGISTRY", (sandbox.root() / "none.reg").string());
-    EXPECT_EQ(read().result, 2);
+    EXPECT_EQ(read(kCommandKey).result, 2);
 }
 
-TEST_F(RegistryTest, KeyWithoutDefaultValueOpensButHasNoValue) {
-    write(
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n\"Named\"=\"x\"\n"
-        "@=dword:00000001\n");
-    EXPECT_EQ(read().result, 2);
-    // A key that only appears as the parent of another exists as well.
-    EXPECT_EQ(read(L"SOFTWARE\\Classes\\LMR.Document").result, 2);
-    platform::RegistryKey key = nullptr;
-    EXPECT_EQ(platform::regOpenLocalMachineKey(L"SOFTWARE\\Classes", key), platform::kRegistrySuccess);
-    platform::regCloseKey(key);
-    EXPECT_EQ(platform::regOpenLocalMachineKey(L"SOFTWARE\\Class", key), 2);
+TEST_F(RegistryFileTest, DefaultValueNotWrittenAsTextIsNoValue) {
+    write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=dword:00000001\n");
+    EXPECT_EQ(read(kCommandKey).result, 2);
 }
 
-TEST_F(RegistryTest, ValueMustFitTheBufferWithItsTerminator) {
-    // 260 bytes hold 129 units and the terminator.
-    const std::vector<std::pair<size_t, long>> cases = {{128, 0}, {129, 0}, {130, 234}, {400, 234}};
-    for (const auto& [units, result] : cases) {
-        SCOPED_TRACE(units);
-        write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"" +
-              std::string(units, 'p') + "\"\n");
-        const Read value = read();
-        EXPECT_EQ(value.result, result);
-        EXPECT_EQ(value.size, (units + 1) * 2);  // what is (or would be) needed
-        if (result == 0) {
-            EXPECT_EQ(value.value, std::wstring(units, L'p'));
-        }
-    }
-}
-
-TEST_F(RegistryTest, ReadsUtf16FilesAsRegeditWritesThem) {
+TEST_F(RegistryFileTest, ReadsUtf16FilesAsRegeditWritesThem) {
     const std::wstring text =
         L"Windows Registry Editor Version 5.00\r\n\r\n"
         L"[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\r\n"
@@ -130,32 +260,33 @@ TEST_F(RegistryTest, ReadsUtf16FilesAsRegeditWritesThem) {
         bytes += static_cast<char>((unit >> 8) & 0xFF);
     }
     write(bytes);
-    EXPECT_EQ(read().value, L"\"C:\\Programme\\J\u00fcrgen\\Lumaret.exe\" \"%1\"");
+    EXPECT_EQ(read(kCommandKey).stored, terminated(L"\"C:\\Programme\\J\u00fcrgen\\Lumaret.exe\" \"%1\""));
 }
 
-TEST_F(RegistryTest, ReadsUtf8FilesWithAndWithoutByteOrderMark) {
+TEST_F(RegistryFileTest, ReadsUtf8FilesWithAndWithoutByteOrderMark) {
     for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
         write(mark +
               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
               "@=\"/opt/J\xC3\xBCrgen/lumaret \xF0\x9F\x98\x80\"\n");
-        EXPECT_EQ(read().value,
-                  std::wstring(L"/opt/J\u00fcrgen/lumaret ") + wchar_t(0xD83D) + wchar_t(0xDE00));
+        EXPECT_EQ(read(kCommandKey).stored,
+                  terminated(std::wstring(L"/opt/J\u00fcrgen/lumaret ") + wchar_t(0xD83D) + wchar_t(0xDE00)));
     }
 }
 
-TEST_F(RegistryTest, FileThatIsNotTextIsReportedAsDamaged) {
+TEST_F(RegistryFileTest, FileThatIsNotTextIsReportedAsDamaged) {
     write(
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"\xFF\xFE\xFD\"\n");
-    EXPECT_EQ(read().result, 1009);
+    EXPECT_EQ(read(kCommandKey).result, 1009);
 }
 
-TEST_F(RegistryTest, MalformedValueLinesAreIgnored) {
+TEST_F(RegistryFileTest, MalformedValueLinesAreIgnored) {
     const std::vector<std::string> lines = {"@=\"unterminated", "@=\"text\" trailing", "@=unquoted", "@"};
     for (const auto& line : lines) {
         SCOPED_TRACE(line);
         write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n" + line + "\n");
-        EXPECT_EQ(read().result, 2);
+        EXPECT_EQ(read(kCommandKey).result, 2);
     }
 }
+#endif
 
 }  // namespace
