@@ -4,11 +4,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 #include <thread>
 
+#include "platform/common/utf16.h"
 #include "send_to_lumaret_command.h"
 #include "tests/support/host_test.h"
+#include "tests/support/win32_registry.h"
 #include "zova/machines/extensible_machine.h"
 
 namespace {
@@ -25,6 +29,7 @@ const std::string kUnreadable =
     "Cannot read location of \"Quelvar Lumaret\" application. You must download and install \"Quelvar Lumaret 3D "
     "Build Manager for Quelvar Torvane 3D Printer software package \" to connect to a Quelvar Torvane printer.";
 
+#ifndef _WIN32
 // regedit's escaping of a default value.
 std::string regString(const std::string& value) {
     std::string escaped;
@@ -34,6 +39,7 @@ std::string regString(const std::string& value) {
     }
     return "\"" + escaped + "\"";
 }
+#endif
 
 class SendToLumaretTest : public testsupport::HostTest {
 protected:
@@ -52,24 +58,50 @@ protected:
         host.addBody("Doc", hostsim::BoxBody{"Box", 20, 20, 10});
     }
 
-    // The registry is the machine's own on Windows, which a test must not
-    // write; these tests run where it is the file named by ZOVA_REGISTRY.
-    static bool registryIsAFile() {
+    // Whether this test may register a start command. On POSIX the registry
+    // is the file named by ZOVA_REGISTRY. On Windows it is the machine's own,
+    // written only inside a throw-away machine; the key is made here, must not
+    // exist yet, and goes again with the test.
+    bool canRegister() {
 #ifdef _WIN32
-        return false;
-#else
-        return true;
+        if (!testsupport::mayWriteLocalMachineRegistry()) return false;
+        if (!scratch) scratch.emplace(L"SOFTWARE\\Classes\\LMR.Document");
 #endif
+        return true;
     }
+    static constexpr const char* kNoRegistry =
+        "writes HKEY_LOCAL_MACHINE: only with ZOVA_TESTS_MAY_WRITE_REGISTRY=1 in a throw-away machine";
 
     void registerStartCommand(const std::string& command) {
+#ifdef _WIN32
+        scratch->setString(kCommandKey, L"", platform::utf8ToUtf16(command));
+#else
         writeFile(registryFile, "Windows Registry Editor Version 5.00\n\n"
                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
                                 "@=" + regString(command) + "\n");
+#endif
     }
-    void registerRecorder() { registerStartCommand("\"" + std::string(ARGV_RECORDER) + "\" \"%1\""); }
+    void registerKeyWithoutDefaultValue() {
+#ifdef _WIN32
+        scratch->create(kCommandKey);
+#else
+        writeFile(registryFile, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n");
+#endif
+    }
+    void registerRecorder() { registerStartCommand("\"" + recorder() + "\" \"%1\""); }
 
-    std::string velmora() const { return (sandbox.temp() / "Velmora").string(); }
+    // The recorder as an installer registers it: on Windows with its drive
+    // and backslashes, so that the shell starts it from its own folder.
+    static std::string recorder() {
+#ifdef _WIN32
+        return fs::absolute(fs::path(ARGV_RECORDER)).make_preferred().u8string();
+#else
+        return ARGV_RECORDER;
+#endif
+    }
+
+    // The export folder as the command builds it: TEMP and "/Velmora".
+    std::string velmora() const { return sandbox.temp().u8string() + "/Velmora"; }
 
     // What the recorder was started with, once it has written it.
     std::string waitForRecord() {
@@ -93,6 +125,11 @@ protected:
     fs::path registryFile;
     fs::path recordFile;
     int operationId = 0;
+#ifdef _WIN32
+    // Below HKEY_LOCAL_MACHINE\SOFTWARE\Classes\LMR.Document.
+    static inline const std::wstring kCommandKey = L"shell\\open\\command";
+    std::optional<testsupport::ScratchLocalMachineKey> scratch;
+#endif
 };
 
 TEST_F(SendToLumaretTest, FailuresAreReportedInTheirOrder) {
@@ -112,7 +149,7 @@ TEST_F(SendToLumaretTest, FailuresAreReportedInTheirOrder) {
     expectOneReport("Cam workspace not found.", kTitle);
 
     host.activateDocument("Doc");
-    if (!registryIsAFile()) GTEST_SKIP() << "the rest needs the registry file";
+    if (!canRegister()) GTEST_SKIP() << "the rest " << kNoRegistry;
     command.onExecute();
     expectOneReport(kNotInRegistry, kTitle);
     EXPECT_TRUE(host.exports().empty()) << "nothing is exported without the registry entry";
@@ -142,7 +179,7 @@ TEST_F(SendToLumaretTest, FailuresAreReportedInTheirOrder) {
 }
 
 TEST_F(SendToLumaretTest, StartCommandFillsAtMost260Bytes) {
-    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
     SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
     struct Case {
@@ -167,8 +204,8 @@ TEST_F(SendToLumaretTest, StartCommandFillsAtMost260Bytes) {
 }
 
 TEST_F(SendToLumaretTest, KeyWithoutDefaultValueCannotBeRead) {
-    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
-    writeFile(registryFile, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n");
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
+    registerKeyWithoutDefaultValue();
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
     SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
     command.onExecute();
@@ -176,14 +213,35 @@ TEST_F(SendToLumaretTest, KeyWithoutDefaultValueCannotBeRead) {
     EXPECT_TRUE(host.exports().empty());
 }
 
+#ifdef _WIN32
+// An installer may store the value without its terminating NUL, which the
+// registry accepts; the command is read all the same and nothing after it.
+TEST_F(SendToLumaretTest, StartCommandStoredWithoutItsNulStartsTheBuildManager) {
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
+    scratch->setString(kCommandKey, L"", platform::utf8ToUtf16("\"" + recorder() + "\" \"%1\""), false);
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
+
+    command.onExecute();
+
+    EXPECT_EQ(waitForRecord(), "1\n" + velmora() + "/Setup 1.3mf\n");
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+#endif
+
 TEST_F(SendToLumaretTest, ExportPathReachesTheBuildManagerAsOneArgument) {
-    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
     registerRecorder();
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
     SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
 
-    for (const std::string name : {"With spaces  and more", "-leading dash", "--flag=1 \"quoted\" 'single'",
-                                   "semi;colon $(false) `x` & | > <"}) {
+    std::vector<std::string> names = {"With spaces  and more", "-leading dash", "--flag=1 'single' %TEMP% 100%",
+                                      "semi;colon $(false) `x` & ^caret (paren) %1", "J\xC3\xBCrgen \xE6\xB8\xA9"};
+#ifndef _WIN32
+    // Characters that Windows file names cannot hold.
+    names.insert(names.end(), {"--flag=1 \"quoted\" 'single'", "pipe | > < redirections"});
+#endif
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         fs::remove(recordFile);
         host.renameSetup("Doc", "#" + std::to_string(operationId), name);
@@ -198,7 +256,7 @@ TEST_F(SendToLumaretTest, ExportPathReachesTheBuildManagerAsOneArgument) {
 }
 
 TEST_F(SendToLumaretTest, SetupNameCannotPlaceTheFileOutsideTheVelmoraFolder) {
-    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
     registerRecorder();
     host.renameSetup("Doc", "Setup 1", "../../escaped");
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
@@ -215,7 +273,7 @@ TEST_F(SendToLumaretTest, SetupNameCannotPlaceTheFileOutsideTheVelmoraFolder) {
 }
 
 TEST_F(SendToLumaretTest, FileNameWithoutSetupOrWithAnEmptyName) {
-    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
     registerRecorder();
     struct Case {
         const char* what;
@@ -239,7 +297,7 @@ TEST_F(SendToLumaretTest, FileNameWithoutSetupOrWithAnEmptyName) {
 }
 
 TEST_F(SendToLumaretTest, NonAsciiTempFolderArrivesIntact) {
-    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
     registerRecorder();
     const fs::path temp = sandbox.root() / fs::u8path("J\xC3\xBCrgen \xE6\xB8\xA9");
     fs::create_directories(temp / "Velmora");
@@ -257,7 +315,7 @@ TEST_F(SendToLumaretTest, NonAsciiTempFolderArrivesIntact) {
 }
 
 TEST_F(SendToLumaretTest, ClickingTheButtonRunsTheCommand) {
-    if (!registryIsAFile()) GTEST_SKIP() << "needs the registry file";
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
     registerRecorder();
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
     ZOVA::CommandDefinition definition;
