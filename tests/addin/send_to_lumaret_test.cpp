@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "platform/common/utf16.h"
 #include "send_to_lumaret_command.h"
@@ -23,11 +23,15 @@ using testsupport::writeFile;
 
 const char* const kTitle = "Quelvar Lumaret Addin";
 const std::string kNotInRegistry =
-    "Cannot find \"Quelvar Lumaret\" application in Registry. You must download and install \"Quelvar Lumaret 3D "
-    "Build Manager for Quelvar Torvane 3D Printer software package \" to connect to a Quelvar Torvane printer.";
+    "Cannot find \"Quelvar Lumaret\" application in Registry. You must download and install \"Quelvar "
+    "Lumaret 3D "
+    "Build Manager for Quelvar Torvane 3D Printer software package \" to connect to a Quelvar Torvane "
+    "printer.";
 const std::string kUnreadable =
-    "Cannot read location of \"Quelvar Lumaret\" application. You must download and install \"Quelvar Lumaret 3D "
-    "Build Manager for Quelvar Torvane 3D Printer software package \" to connect to a Quelvar Torvane printer.";
+    "Cannot read location of \"Quelvar Lumaret\" application. You must download and install \"Quelvar "
+    "Lumaret 3D "
+    "Build Manager for Quelvar Torvane 3D Printer software package \" to connect to a Quelvar Torvane "
+    "printer.";
 
 #ifndef _WIN32
 // regedit's escaping of a default value.
@@ -76,16 +80,19 @@ protected:
 #ifdef _WIN32
         scratch->setString(kCommandKey, L"", platform::utf8ToUtf16(command));
 #else
-        writeFile(registryFile, "Windows Registry Editor Version 5.00\n\n"
-                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
-                                "@=" + regString(command) + "\n");
+        writeFile(registryFile,
+                  "Windows Registry Editor Version 5.00\n\n"
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
+                  "@=" +
+                      regString(command) + "\n");
 #endif
     }
     void registerKeyWithoutDefaultValue() {
 #ifdef _WIN32
         scratch->create(kCommandKey);
 #else
-        writeFile(registryFile, "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n");
+        writeFile(registryFile,
+                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n");
 #endif
     }
     void registerRecorder() { registerStartCommand("\"" + recorder() + "\" \"%1\""); }
@@ -189,7 +196,7 @@ TEST_F(SendToLumaretTest, StartCommandFillsAtMost260Bytes) {
     };
     const Case cases[] = {
         {129, "Starting \"Quelvar Lumaret\" failed.", 1},  // 258 bytes and the NUL: read
-        {130, kUnreadable, 0},                              // one unit too many: nothing exported
+        {130, kUnreadable, 0},                             // one unit too many: nothing exported
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.units);
@@ -235,8 +242,9 @@ TEST_F(SendToLumaretTest, ExportPathReachesTheBuildManagerAsOneArgument) {
     ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
     SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
 
-    std::vector<std::string> names = {"With spaces  and more", "-leading dash", "--flag=1 'single' %TEMP% 100%",
-                                      "semi;colon $(false) `x` & ^caret (paren) %1", "J\xC3\xBCrgen \xE6\xB8\xA9"};
+    std::vector<std::string> names = {
+        "With spaces  and more", "-leading dash", "--flag=1 'single' %TEMP% 100%",
+        "semi;colon $(false) `x` & ^caret (paren) %1", "J\xC3\xBCrgen \xE6\xB8\xA9"};
 #ifndef _WIN32
     // Characters that Windows file names cannot hold.
     names.insert(names.end(), {"--flag=1 \"quoted\" 'single'", "pipe | > < redirections"});
@@ -288,7 +296,8 @@ TEST_F(SendToLumaretTest, FileNameWithoutSetupOrWithAnEmptyName) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.rename) host.renameSetup("Doc", "#" + std::to_string(operationId), *c.rename);
-        ZOVA::IExtensibleMachine machine("d1", c.operation ? c.operation : operationId, ZOVA::MachineDefinition());
+        ZOVA::IExtensibleMachine machine("d1", c.operation ? c.operation : operationId,
+                                         ZOVA::MachineDefinition());
         SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
         command.onExecute();
         ASSERT_FALSE(host.exports().empty());

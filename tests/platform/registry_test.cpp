@@ -64,8 +64,9 @@ protected:
     void SetUp() override {
 #ifdef _WIN32
         if (!testsupport::mayWriteLocalMachineRegistry())
-            GTEST_SKIP() << "writes HKEY_LOCAL_MACHINE: only with ZOVA_TESTS_MAY_WRITE_REGISTRY=1 in a throw-away "
-                            "machine";
+            GTEST_SKIP()
+                << "writes HKEY_LOCAL_MACHINE: only with ZOVA_TESTS_MAY_WRITE_REGISTRY=1 in a throw-away "
+                   "machine";
         scratch.emplace(kRoot);
 #endif
     }
@@ -100,9 +101,10 @@ private:
     void rewriteFile() {
         std::string text = "Windows Registry Editor Version 5.00\n";
         for (const auto& [below, values] : keys) {
-            text += "\n[HKEY_LOCAL_MACHINE\\" + platform::utf16ToUtf8(below.empty() ? kRoot : kRoot + L"\\" + below) +
-                    "]\n";
-            for (const auto& [name, value] : values) text += (name.empty() ? "@" : quoted(name)) + "=" + quoted(value) + "\n";
+            text += "\n[HKEY_LOCAL_MACHINE\\" +
+                    platform::utf16ToUtf8(below.empty() ? kRoot : kRoot + L"\\" + below) + "]\n";
+            for (const auto& [name, value] : values)
+                text += (name.empty() ? "@" : quoted(name)) + "=" + quoted(value) + "\n";
         }
         testsupport::writeFile(sandbox.root() / "registry.reg", text);
     }
@@ -126,8 +128,8 @@ TEST_F(RegistryTest, ReadsTheDefaultValueWithItsTerminator) {
 
 TEST_F(RegistryTest, KeyNamesMatchWithoutRegardToCase) {
     setString(L"shell\\open\\command", L"", L"/opt/lumaret/bin/lumaret");
-    for (const std::wstring key :
-         {L"software\\classes\\zova.registrytest\\SHELL\\Open\\command", L"SOFTWARE\\CLASSES\\ZOVA.REGISTRYTEST"}) {
+    for (const std::wstring key : {L"software\\classes\\zova.registrytest\\SHELL\\Open\\command",
+                                   L"SOFTWARE\\CLASSES\\ZOVA.REGISTRYTEST"}) {
         SCOPED_TRACE(platform::utf16ToUtf8(key));
         platform::RegistryKey opened = nullptr;
         EXPECT_EQ(platform::regOpenLocalMachineKey(key, opened), platform::kRegistrySuccess);
@@ -139,7 +141,8 @@ TEST_F(RegistryTest, KeyNamesMatchWithoutRegardToCase) {
 
 TEST_F(RegistryTest, MissingKeyIsFileNotFound) {
     setString(L"shell\\open\\command", L"", L"x");
-    const std::wstring missing[] = {kRoot + L"\\shell\\edit\\command", kRoot + L"\\shell\\open\\command\\more",
+    const std::wstring missing[] = {kRoot + L"\\shell\\edit\\command",
+                                    kRoot + L"\\shell\\open\\command\\more",
                                     L"SOFTWARE\\Classes\\ZOVA.RegistryTes\\shell\\open\\command"};
     for (const std::wstring& key : missing) {
         SCOPED_TRACE(platform::utf16ToUtf8(key));
@@ -174,8 +177,8 @@ TEST_F(RegistryTest, ValueMustFitTheBufferWithItsTerminator) {
 }
 
 TEST_F(RegistryTest, NonAsciiValueArrivesAsUtf16) {
-    const std::wstring text =
-        std::wstring(L"\"C:\\Programme\\J\u00fcrgen \u6e29\\Lumaret.exe\" \"%1\" ") + wchar_t(0xD83D) + wchar_t(0xDE00);
+    const std::wstring text = std::wstring(L"\"C:\\Programme\\J\u00fcrgen \u6e29\\Lumaret.exe\" \"%1\" ") +
+                              wchar_t(0xD83D) + wchar_t(0xDE00);
     setString(L"shell\\open\\command", L"", text);
     EXPECT_EQ(read(kCommand).stored, terminated(text));
 }

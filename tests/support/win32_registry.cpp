@@ -12,7 +12,9 @@ namespace testsupport {
 
 namespace {
 
-std::string describe(const std::wstring& path) { return "HKEY_LOCAL_MACHINE\\" + platform::utf16ToUtf8(path); }
+std::string describe(const std::wstring& path) {
+    return "HKEY_LOCAL_MACHINE\\" + platform::utf16ToUtf8(path);
+}
 
 void check(LSTATUS result, const char* what, const std::wstring& path) {
     if (result != ERROR_SUCCESS)
@@ -22,7 +24,8 @@ void check(LSTATUS result, const char* what, const std::wstring& path) {
 
 bool exists(const std::wstring& path) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return false;
     RegCloseKey(key);
     return true;
 }
@@ -31,8 +34,8 @@ bool exists(const std::wstring& path) {
 class WritableKey {
 public:
     explicit WritableKey(const std::wstring& path) {
-        check(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                              nullptr, &key_, nullptr),
+        check(RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_SET_VALUE, nullptr, &key_, nullptr),
               "creating", path);
     }
     ~WritableKey() { RegCloseKey(key_); }
@@ -77,12 +80,13 @@ std::wstring ScratchLocalMachineKey::path(const std::wstring& below) const {
 
 void ScratchLocalMachineKey::create(const std::wstring& below) { WritableKey key(path(below)); }
 
-void ScratchLocalMachineKey::setString(const std::wstring& below, const std::wstring& name, const std::wstring& text,
-                                       bool terminated) {
+void ScratchLocalMachineKey::setString(const std::wstring& below, const std::wstring& name,
+                                       const std::wstring& text, bool terminated) {
     const std::wstring where = path(below);
     WritableKey key(where);
     const DWORD bytes = static_cast<DWORD>((text.size() + (terminated ? 1 : 0)) * sizeof(wchar_t));
-    check(RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes),
+    check(RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                         bytes),
           "setting a value of", where);
 }
 
@@ -90,7 +94,8 @@ void ScratchLocalMachineKey::setDword(const std::wstring& below, const std::wstr
     const std::wstring where = path(below);
     WritableKey key(where);
     const DWORD data = value;
-    check(RegSetValueExW(key.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data),
+    check(RegSetValueExW(key.get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                         sizeof data),
           "setting a value of", where);
 }
 
