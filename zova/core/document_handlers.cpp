@@ -54,6 +54,22 @@ Ptr<velmora::core::Document> eventDocument(const Ptr<DocumentEventArgs>& eventAr
     return document;
 }
 
+// The frame both bases share: empty arguments refused, and no exception of any
+// kind back into the host.
+template <class Args, class Work>
+void guardedNotify(const char* source, const char* invalidArguments, const Ptr<Args>& eventArgs, Work work) {
+    try {
+        if (!eventArgs) throw std::runtime_error(invalidArguments);
+        work();
+    } catch (const std::exception& e) {
+        Message(std::string("Failed ") + e.what(), source, false, velmora::core::WarningIconType);
+    } catch (...) {
+        // A machine implementation may throw anything; the host must not see it.
+        Message(std::string("Failed ") + velmora::core::UnknownException().what(), source, false,
+                velmora::core::WarningIconType);
+    }
+}
+
 }  // namespace
 
 // --- bases -------------------------------------------------------------------
@@ -62,17 +78,8 @@ ZOVADocumentEventHandler::ZOVADocumentEventHandler(EXMIimpl* ownerImpl) : owner(
 ZOVADocumentEventHandler::~ZOVADocumentEventHandler() { detachQuietly(); }
 
 void ZOVADocumentEventHandler::notify(const Ptr<DocumentEventArgs>& eventArgs) {
-    try {
-        if (!eventArgs) throw std::runtime_error("Invalid DocumentEventArgs");
-        safeNotify(eventArgs);
-    } catch (const std::exception& e) {
-        Message(std::string("Failed ") + e.what(), "ZOVADocumentEventHandler::notify", false,
-                velmora::core::WarningIconType);
-    } catch (...) {
-        // A machine implementation may throw anything; the host must not see it.
-        Message(std::string("Failed ") + velmora::core::UnknownException().what(), "ZOVADocumentEventHandler::notify",
-                false, velmora::core::WarningIconType);
-    }
+    guardedNotify("ZOVADocumentEventHandler::notify", "Invalid DocumentEventArgs", eventArgs,
+                  [&] { safeNotify(eventArgs); });
 }
 
 void ZOVADocumentEventHandler::attachTo(const Ptr<DocumentEvent>& event) {
@@ -97,17 +104,8 @@ ZOVAWorkspaceEventHandler::ZOVAWorkspaceEventHandler(EXMIimpl* ownerImpl) : owne
 ZOVAWorkspaceEventHandler::~ZOVAWorkspaceEventHandler() { detachQuietly(); }
 
 void ZOVAWorkspaceEventHandler::notify(const Ptr<WorkspaceEventArgs>& eventArgs) {
-    try {
-        if (!eventArgs) throw std::runtime_error("Invalid WorkspaceEventArgs");
-        safeNotify(eventArgs);
-    } catch (const std::exception& e) {
-        Message(std::string("Failed ") + e.what(), "ZOVAWorkspaceEventHandler::notify", false,
-                velmora::core::WarningIconType);
-    } catch (...) {
-        // A machine implementation may throw anything; the host must not see it.
-        Message(std::string("Failed ") + velmora::core::UnknownException().what(), "ZOVAWorkspaceEventHandler::notify",
-                false, velmora::core::WarningIconType);
-    }
+    guardedNotify("ZOVAWorkspaceEventHandler::notify", "Invalid WorkspaceEventArgs", eventArgs,
+                  [&] { safeNotify(eventArgs); });
 }
 
 void ZOVAWorkspaceEventHandler::attachTo(const Ptr<velmora::core::WorkspaceEvent>& event) {

@@ -25,6 +25,22 @@ void reportFailure(const std::exception& e, const std::string& source) {
     Message(std::string("Failed ") + e.what(), source, false, velmora::core::WarningIconType);
 }
 
+// The frame both bases share: a trace line, empty arguments refused, and no
+// exception of any kind back into the host.
+template <class Args, class Work>
+void guardedNotify(const std::string& source, const Ptr<Args>& eventArgs, Work work) {
+    try {
+        log("starting", source);
+        if (!eventArgs) throw std::runtime_error("Invalid SetupEventArgs");
+        work();
+    } catch (const std::exception& e) {
+        reportFailure(e, source);
+    } catch (...) {
+        // A machine implementation may throw anything; the host must not see it.
+        reportFailure(UnknownException(), source);
+    }
+}
+
 template <class Args>
 SetupPtr eventSetup(const Ptr<Args>& eventArgs) {
     if (!eventArgs) throw UnknownException();
@@ -52,17 +68,7 @@ ZOVASetupEventHandler::ZOVASetupEventHandler(EXMIimpl* ownerImpl, std::string ha
 ZOVASetupEventHandler::~ZOVASetupEventHandler() = default;
 
 void ZOVASetupEventHandler::notify(const Ptr<SetupEventArgs>& eventArgs) {
-    const std::string source = "ZOVASetupEventHandler::notify";
-    try {
-        log("starting", source);
-        if (!eventArgs) throw std::runtime_error("Invalid SetupEventArgs");
-        safeNotify(eventArgs);
-    } catch (const std::exception& e) {
-        reportFailure(e, source);
-    } catch (...) {
-        // A machine implementation may throw anything; the host must not see it.
-        reportFailure(velmora::core::UnknownException(), source);
-    }
+    guardedNotify("ZOVASetupEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
 }
 
 void ZOVASetupEventHandler::safeNotify(const Ptr<SetupEventArgs>&) {
@@ -75,17 +81,7 @@ ZOVASetupChangeEventHandler::ZOVASetupChangeEventHandler(EXMIimpl* ownerImpl) : 
 ZOVASetupChangeEventHandler::~ZOVASetupChangeEventHandler() = default;
 
 void ZOVASetupChangeEventHandler::notify(const Ptr<SetupChangeEventArgs>& eventArgs) {
-    const std::string source = "ZOVASetupChangeEventHandler::notify";
-    try {
-        log("starting", source);
-        if (!eventArgs) throw std::runtime_error("Invalid SetupEventArgs");
-        safeNotify(eventArgs);
-    } catch (const std::exception& e) {
-        reportFailure(e, source);
-    } catch (...) {
-        // A machine implementation may throw anything; the host must not see it.
-        reportFailure(velmora::core::UnknownException(), source);
-    }
+    guardedNotify("ZOVASetupChangeEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
 }
 
 // --- the handlers ----------------------------------------------------------------
