@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/addin/loaded_addin.h"
 #include "tests/support/host_test.h"
+#include "tests/support/win32_registry.h"
 
 namespace {
 
@@ -33,6 +35,13 @@ protected:
     AddInModuleTest() {
         // A build manager that is registered but cannot be started: the send
         // command gets as far as exporting, whatever the machine holds.
+#ifdef _WIN32
+        // The machine's own registry: written only inside a throw-away machine.
+        if (testsupport::mayWriteLocalMachineRegistry()) {
+            scratch.emplace(L"SOFTWARE\\Classes\\LMR.Document");
+            scratch->setString(L"shell\\open\\command", L"", L"\"C:\\no\\such\\lumaret.exe\" \"%1\"");
+        }
+#endif
         const auto registry = sandbox.root() / "registry.reg";
         testsupport::writeFile(registry,
                                "Windows Registry Editor Version 5.00\n\n"
@@ -42,9 +51,21 @@ protected:
     }
 
     std::string exported(const std::string& fileName) const {
-        return (sandbox.temp() / "Velmora").string() + "/" + fileName;
+        return sandbox.temp().string() + "/Velmora/" + fileName;  // as the add-in builds it
     }
 
+    // Whether a build manager is registered (always, where the registry is a file).
+    bool buildManagerRegistered() const {
+#ifdef _WIN32
+        return scratch.has_value();
+#else
+        return true;
+#endif
+    }
+
+#ifdef _WIN32
+    std::optional<testsupport::ScratchLocalMachineKey> scratch;
+#endif
     // Destroyed before the host is reset.
     LoadedAddIn addin;
 };
@@ -71,13 +92,13 @@ TEST_F(AddInModuleTest, TwoSupportedSetupsGetTwoMachinesWhoseCommandsShareTheId)
     EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u);
 
     // The button now belongs to the second setup's machine: it exports that
-    // setup. (Where the registry is the machine's own, the test cannot
-    // register a build manager and leaves this out.)
-#ifndef _WIN32
-    host.clickCommand("Lumaret");
-    ASSERT_EQ(host.exports().size(), 1u);
-    EXPECT_EQ(host.exports()[0], exported("Second.3mf"));
-#endif
+    // setup. (Where the registry is the machine's own and may not be written,
+    // no build manager is registered and this is left out.)
+    if (buildManagerRegistered()) {
+        host.clickCommand("Lumaret");
+        ASSERT_EQ(host.exports().size(), 1u);
+        EXPECT_EQ(host.exports()[0], exported("Second.3mf"));
+    }
 
     addin.stop();
     EXPECT_EQ(host.panelOfControl("Lumaret"), "");
