@@ -30,10 +30,12 @@ private:
     std::string label_;
 };
 
-class SetupRecorder : public velmora::cam::SetupEventHandler {
+// Writes "<label> <setup name>" for each setup event (or setup change event).
+template <class Handler, class Args>
+class SetupEventRecorder : public Handler {
 public:
-    SetupRecorder(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
-    void notify(const Ptr<velmora::cam::SetupEventArgs>& args) override {
+    SetupEventRecorder(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+    void notify(const Ptr<Args>& args) override {
         std::string name = "(no arguments)";
         if (args) name = args->setup() ? args->setup()->name() : "(no setup)";
         journal_.push_back(label_ + " " + name);
@@ -44,19 +46,9 @@ private:
     std::string label_;
 };
 
-class SetupChangeRecorder : public velmora::cam::SetupChangeEventHandler {
-public:
-    SetupChangeRecorder(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
-    void notify(const Ptr<velmora::cam::SetupChangeEventArgs>& args) override {
-        std::string name = "(no arguments)";
-        if (args) name = args->setup() ? args->setup()->name() : "(no setup)";
-        journal_.push_back(label_ + " " + name);
-    }
-
-private:
-    Journal& journal_;
-    std::string label_;
-};
+using SetupRecorder = SetupEventRecorder<velmora::cam::SetupEventHandler, velmora::cam::SetupEventArgs>;
+using SetupChangeRecorder =
+    SetupEventRecorder<velmora::cam::SetupChangeEventHandler, velmora::cam::SetupChangeEventArgs>;
 
 class CommandRecorder : public velmora::core::CommandEventHandler {
 public:
