@@ -51,6 +51,14 @@ std::string setupLine(const SetupPtr& setup) {
     return "Setup: \"" + setup->name() + "\";operationId = " + std::to_string(setup->operationId());
 }
 
+// The host's active document, which every forwarding handler passes on; logs
+// "Invalid document." under the handler's source when there is none.
+DocumentPtr activeDocumentFor(const std::string& source) {
+    auto document = getActiveDocument();
+    if (!document) log(kInvalidDocument, source);
+    return document;
+}
+
 // Empty when the setup has no machine.
 std::string machineDescription(const SetupPtr& setup) {
     auto machine = setup->machine();
@@ -93,11 +101,8 @@ void MySetupCreatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
         log(kInvalidSetup, source());
         return;
     }
-    auto document = getActiveDocument();
-    if (!document) {
-        log(kInvalidDocument, source());
-        return;
-    }
+    auto document = activeDocumentFor(source());
+    if (!document) return;
     log(setupLine(setup), source());
     owner->handlePotentialNewMachine(document, setup);
 }
@@ -109,11 +114,8 @@ void MySetupActivatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
         log(kInvalidSetup, source());
     else
         log(setupLine(setup) + " Machine = " + machineDescription(setup), source());
-    auto document = getActiveDocument();
-    if (!document) {
-        log(kInvalidDocument, source());
-        return;
-    }
+    auto document = activeDocumentFor(source());
+    if (!document) return;
     owner->activateExtensibleMachineInstances(document, setup);
 }
 
@@ -131,11 +133,8 @@ void MySetupDeactivatingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs
     auto setup = eventSetup(eventArgs);
     // Without a setup the registry deactivates every setup of the document.
     log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
-    auto document = getActiveDocument();
-    if (!document) {
-        log(kInvalidDocument, source());
-        return;
-    }
+    auto document = activeDocumentFor(source());
+    if (!document) return;
     owner->deactivateExtensibleMachineInstances(document, setup);
 }
 
@@ -143,11 +142,8 @@ void MySetupDestroyingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) 
     auto setup = eventSetup(eventArgs);
     // Without a setup the registry destroys the instances of every setup.
     log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
-    auto document = getActiveDocument();
-    if (!document) {
-        log(kInvalidDocument, source());
-        return;
-    }
+    auto document = activeDocumentFor(source());
+    if (!document) return;
     owner->destroyExtensibleMachineInstances(document, setup);
 }
 
@@ -159,11 +155,8 @@ void MySetupChangedHandler::safeNotify(const Ptr<SetupChangeEventArgs>& eventArg
         return;
     }
     log(setupLine(setup) + " Machine = " + machineDescription(setup), source);
-    auto document = getActiveDocument();
-    if (!document) {
-        log(kInvalidDocument, source);
-        return;
-    }
+    auto document = activeDocumentFor(source);
+    if (!document) return;
     // First let new machines get their instances, then tell those that remain.
     owner->handlePotentialNewMachine(document, setup);
     owner->handleChangeEvent(document, setup);
