@@ -33,8 +33,8 @@ TEST_F(RunStopTest, RunWithNoDocumentsSubscribesEverythingAndLogsTheStart) {
     };
     EXPECT_EQ(log.entries(), expected);
 
-    for (const char* event : {"documentActivated", "documentDeactivating", "documentCreated", "documentOpened",
-                              "documentClosing", "workspaceActivated"})
+    for (const char* event : {"documentActivated", "documentDeactivating", "documentCreated",
+                              "documentOpened", "documentClosing", "workspaceActivated"})
         EXPECT_EQ(host.handlerCount(event), 1u) << event;
     EXPECT_EQ(host.handlerCount("documentActivating"), 0u);
     ASSERT_EQ(host.customEventIds().size(), 1u);
@@ -88,7 +88,8 @@ TEST_F(RunStopTest, StopAfterAFailedRunReportsTheFailedJoinAndStillWritesTheSepa
 
     log.mark();
     impl->stop();
-    const std::string joinFailure = std::system_error(std::make_error_code(std::errc::invalid_argument)).what();
+    const std::string joinFailure =
+        std::system_error(std::make_error_code(std::errc::invalid_argument)).what();
     const std::vector<Entry> expected = {
         {"ZOVA", "Stopping ZOVA AddIn: Test Add-In"},
         {"HeartBeat::stop", "Stopping Heart Beat"},
@@ -165,7 +166,8 @@ TEST_F(RunStopTest, ExistingDocumentsAreHandledAndKeepTheirUUIDs) {
     // B shares A's key, so only A's setups are watched under it.
     EXPECT_EQ(setupHandlerCount("A"), 7u);
     EXPECT_EQ(setupHandlerCount("B"), 0u);
-    EXPECT_TRUE(log.contains("EXMIimpl::registerSetupHandlers", "registerSetupHandlers skipped as B is already registered"));
+    EXPECT_TRUE(log.contains("EXMIimpl::registerSetupHandlers",
+                             "registerSetupHandlers skipped as B is already registered"));
     EXPECT_EQ(setupHandlerCount("C"), 7u);
     EXPECT_EQ(impl->registeredDocumentUUIDs(), (std::set<std::string>{saved, fresh}));
     // C's printer setup got its instance; the heartbeat started after all that.
@@ -215,6 +217,31 @@ TEST_F(RunStopTest, EveryMakeGivesAnIndependentObject) {
     EXPECT_TRUE(host.customEventIds().empty());  // making touches the host in no way
 }
 
+TEST_F(RunStopTest, MakeNamesTheDefinitionsThatCannotWork) {
+    ZOVA::MachineDefinition noFactory = testDefinition();
+    noFactory.name = "No Factory";
+    noFactory.factory = nullptr;
+    ZOVA::MachineDefinition claimsNothing = testDefinition();
+    claimsNothing.name = "Claims Nothing";
+    claimsNothing.machineIds.clear();
+    claimsNothing.vendors.clear();
+    claimsNothing.technologies.clear();
+    ZOVA::MachineDefinition empty;
+
+    auto zova = ZOVA::ZOVA::make(kAddinName, {testDefinition(), noFactory, claimsNothing, empty});
+
+    EXPECT_EQ(
+        log.entries(),
+        (std::vector<Entry>{
+            {"ZOVA::make", "Creating ZOVA"},
+            {"ZOVA::make", "Machine definition \"No Factory\" has no factory: it makes no machine instances"},
+            {"ZOVA::make",
+             "Machine definition \"Claims Nothing\" claims no machine: it has no id, vendor or technology"},
+            {"ZOVA::make", "Machine definition \"\" has no factory: it makes no machine instances"},
+            {"ZOVA::make", "Machine definition \"\" claims no machine: it has no id, vendor or technology"},
+            {"ZOVA::ZOVA", "---"}}));
+}
+
 TEST_F(RunStopTest, ASecondRunDoesNotDoubleTheHandlers) {
     host.createDocument("A");
     makeImpl().run();
@@ -222,8 +249,8 @@ TEST_F(RunStopTest, ASecondRunDoesNotDoubleTheHandlers) {
     impl->run();
 
     EXPECT_TRUE(log.contains("ZOVA::run", "Failed Heart beat is already running"));
-    for (const char* event : {"documentActivated", "documentDeactivating", "documentCreated", "documentOpened",
-                              "documentClosing", "workspaceActivated"})
+    for (const char* event : {"documentActivated", "documentDeactivating", "documentCreated",
+                              "documentOpened", "documentClosing", "workspaceActivated"})
         EXPECT_EQ(host.handlerCount(event), 1u) << event;
     EXPECT_EQ(setupHandlerCount("A"), 7u);
     EXPECT_EQ(host.customEventIds().size(), 1u);

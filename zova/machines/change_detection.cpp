@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "zova/core/exmi_impl.h"
 #include "zova/machines/machine_technology.h"
@@ -31,11 +32,27 @@ std::string setupLine(const SetupPtr& setup, int operationId, const std::string&
 }
 
 // The factory's object belongs to a shared pointer before anything else can
-// throw, so an exception further on never leaks it.
+// throw, so an exception further on never leaks it. A definition without a
+// factory, or a factory that makes nothing, is a mistake of the machine's
+// implementer: it is logged by name and yields no instance, so nothing null
+// ever reaches the registry and the other families still get theirs.
 std::shared_ptr<IExtensibleMachine> makeInstance(const MachineDefinition& definition,
                                                  const std::string& documentUUID, int operationId) {
-    log("Creating new ExtensibleMachine-Instance", "EXMIimpl::handlePotentialNewMachine");
-    return std::shared_ptr<IExtensibleMachine>(definition.factory(documentUUID, operationId, definition));
+    static const char* const source = "EXMIimpl::handlePotentialNewMachine";
+    log("Creating new ExtensibleMachine-Instance", source);
+    if (!definition.factory) {
+        log("Failed to create ExtensibleMachine-Instance: machine definition \"" + definition.name +
+                "\" has no factory",
+            source);
+        return nullptr;
+    }
+    std::shared_ptr<IExtensibleMachine> instance(definition.factory(documentUUID, operationId, definition));
+    if (!instance) {
+        log("Failed to create ExtensibleMachine-Instance: the factory of machine definition \"" +
+                definition.name + "\" returned no instance",
+            source);
+    }
+    return instance;
 }
 
 }  // namespace
@@ -69,7 +86,8 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
         MachineInstanceEntry entry{machineId, vendor, technology, {}};
         for (const MachineDefinition& definition : definitions)
             if (definition.supports(machineId, vendor, technology))
-                entry.instances.push_back(makeInstance(definition, documentUUID, operationId));
+                if (auto instance = makeInstance(definition, documentUUID, operationId))
+                    entry.instances.push_back(std::move(instance));
         if (entry.instances.empty()) return;
         machineInstances.emplace(machinePath, std::move(entry));
         if (setup->isActive()) activateExtensibleMachineInstances(document, setup);
@@ -88,7 +106,8 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
     }
 
     log("setup has a new machine with different machineId or technology", source);
-    log("New machineid: " + machineId + ", vendor = \"" + vendor + "\" and technology = \"" + technology + "\"",
+    log("New machineid: " + machineId + ", vendor = \"" + vendor + "\" and technology = \"" + technology +
+            "\"",
         source);
 
     // Drop the instances whose own definition does not claim the new machine.
@@ -120,7 +139,8 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
     for (const auto& instance : entry.instances) kept.insert(instance->machineDefinition().name);
     for (const MachineDefinition& definition : definitions) {
         if (!definition.supports(machineId, vendor, technology) || kept.count(definition.name) != 0) continue;
-        entry.instances.push_back(makeInstance(definition, documentUUID, operationId));
+        if (auto instance = makeInstance(definition, documentUUID, operationId))
+            entry.instances.push_back(std::move(instance));
     }
 
     if (!entry.instances.empty() && setup->isActive() && document->isActive())
