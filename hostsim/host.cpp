@@ -1,6 +1,7 @@
 // The control surface: what a user (a test, a scenario) does to the simulated
 // host, and the events each action raises.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,32 @@ struct Host::State {
 };
 
 namespace {
+
+// The id a new setup of `cam` gets: the next one in turn, or, when that one is
+// taken (after the largest int, or after a setup was given a later id), the
+// lowest positive id no setup has. Ids stay unique and nothing overflows.
+int takeOperationId(CamModel& cam) {
+    auto used = [&](int id) {
+        return std::any_of(cam.setups.begin(), cam.setups.end(),
+                           [id](const auto& setup) { return setup->operationId == id; });
+    };
+    int id = cam.nextOperationId;
+    if (used(id)) {
+        id = 1;
+        while (used(id)) ++id;  // fewer setups than positive ints: this ends
+    }
+    return id;
+}
+
+// The id in turn after a setup with `id`: wraps to the lowest ids after the
+// largest int, where takeOperationId skips those in use.
+void advanceOperationId(CamModel& cam, int id) {
+    if (id == INT_MAX) {
+        cam.nextOperationId = 1;
+    } else if (id >= cam.nextOperationId) {
+        cam.nextOperationId = id + 1;
+    }
+}
 
 using velmora::core::Ptr;
 
@@ -53,7 +80,8 @@ void activate(HostState& s, const std::shared_ptr<DocumentModel>& document) {
 void requireNewName(const HostState& s, const std::string& name) {
     if (name.empty()) throw std::invalid_argument("a document needs a name");
     for (const auto& document : s.documents)
-        if (document->name == name) throw std::invalid_argument("a document \"" + name + "\" is open already");
+        if (document->name == name)
+            throw std::invalid_argument("a document \"" + name + "\" is open already");
 }
 
 std::shared_ptr<DocumentModel> camDocument(const HostState& s, const std::string& name) {
@@ -84,7 +112,8 @@ void standardUserInterface(HostState& s) {
     }
 }
 
-const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s, const std::string& name) {
+const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s,
+                                                                             const std::string& name) {
     if (name == "documentOpened") return &s.documentOpened;
     if (name == "documentCreated") return &s.documentCreated;
     if (name == "documentActivating") return &s.documentActivating;
@@ -94,7 +123,8 @@ const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(Hos
     return nullptr;
 }
 
-const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam, const std::string& name) {
+const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam,
+                                                                       const std::string& name) {
     if (name == "setupCreated") return &cam.setupCreated;
     if (name == "setupDestroying") return &cam.setupDestroying;
     if (name == "setupActivated") return &cam.setupActivated;
@@ -199,9 +229,8 @@ std::string Host::openDocument(const std::string& path) {
     auto document = parseDocumentFile(text, path);
     requireNewName(s, document->name);
     if (document->cam) {
-        int next = document->cam->nextOperationId;
-        for (const auto& setup : document->cam->setups) next = std::max(next, setup->operationId + 1);
-        document->cam->nextOperationId = next;
+        for (const auto& setup : document->cam->setups)
+            advanceOperationId(*document->cam, setup->operationId);
         s.newCam(document);
     }
     s.documents.push_back(document);
@@ -259,7 +288,8 @@ void Host::setAttribute(const std::string& name, const std::string& group, const
             return;
         }
     }
-    document->attributes.push_back(std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
+    document->attributes.push_back(
+        std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
 }
 
 std::optional<std::string> Host::attribute(const std::string& name, const std::string& group,
@@ -312,15 +342,14 @@ int Host::addSetup(const std::string& document, const std::optional<std::string>
     if (operationId) {
         for (const auto& setup : cam.setups)
             if (setup->operationId == *operationId)
-                throw std::invalid_argument("operation id " + std::to_string(*operationId) + " is used in \"" +
-                                            document + "\" already");
+                throw std::invalid_argument("operation id " + std::to_string(*operationId) +
+                                            " is used in \"" + document + "\" already");
     }
     auto setup = std::make_shared<SetupModel>();
     setup->name = name;
-    setup->operationId = operationId ? *operationId : cam.nextOperationId;
+    setup->operationId = operationId ? *operationId : takeOperationId(cam);
     setup->machine = machineModel(machine);
-    if (setup->operationId >= cam.nextOperationId && setup->operationId < INT32_MAX)
-        cam.nextOperationId = setup->operationId + 1;
+    advanceOperationId(cam, setup->operationId);
     cam.setups.push_back(setup);
     raiseSetupEvent(cam.setupCreated, setup);
     return setup->operationId;
@@ -363,7 +392,8 @@ void Host::changeMachine(const std::string& document, const std::string& setupNa
     raiseSetupChanged(*owner->cam, setup);
 }
 
-void Host::renameSetup(const std::string& document, const std::string& setupName, const std::string& newName) {
+void Host::renameSetup(const std::string& document, const std::string& setupName,
+                       const std::string& newName) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     auto setup = s.setup(*owner, setupName);
@@ -406,7 +436,8 @@ void Host::clickCommand(const std::string& commandId) {
         for (const auto& panel : tab->panels)
             for (const auto& control : panel->controls)
                 if (control->definition == definition && control->visible) shown = true;
-    if (!shown) throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel");
+    if (!shown)
+        throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel");
 
     auto command = s.newCommand();
     auto view = makeCommandView(command);
@@ -464,8 +495,8 @@ std::vector<PanelState> Host::panels() const {
         for (const auto& panel : tab->panels) {
             PanelState state{panel->id, panel->name, tab->id, {}};
             for (const auto& control : panel->controls)
-                state.controls.push_back(
-                    ControlState{control->id, control->definition != nullptr, control->visible, control->promoted});
+                state.controls.push_back(ControlState{control->id, control->definition != nullptr,
+                                                      control->visible, control->promoted});
             result.push_back(std::move(state));
         }
     }
@@ -520,8 +551,8 @@ void Host::pump(std::chrono::milliseconds duration) {
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            std::chrono::milliseconds(5), deadline - now));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(5), deadline - now));
     }
 }
 
@@ -545,7 +576,8 @@ void Host::raiseWithEmptyArgs(const std::string& event) {
     throw std::invalid_argument("no application event \"" + event + "\"");
 }
 
-void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event, bool emptyArgs) {
+void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event,
+                                       bool emptyArgs) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     if (auto* setupEvent = setupEventByName(*owner->cam, event)) {

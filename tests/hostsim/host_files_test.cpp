@@ -2,7 +2,10 @@
 // its own temporary folder.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "tests/support/host_test.h"
 
@@ -24,8 +27,8 @@ TEST_F(HostFiles, AnAttributeSurvivesSaveCloseAndReopen) {
     awkward += "\xC3\xA4\xFF";
     host.setAttribute("Part", "group with blanks", "", awkward);
     host.addSetup("Part", std::nullopt,
-                  hostsim::MachineSpec{std::string("id 1"), std::string(""), std::nullopt, std::string("d\ne"),
-                                       std::string("PLX"), std::string("<raw/>"), true},
+                  hostsim::MachineSpec{std::string("id 1"), std::string(""), std::nullopt,
+                                       std::string("d\ne"), std::string("PLX"), std::string("<raw/>"), true},
                   42);
     host.addSetup("Part", std::string("-"), std::nullopt);
     host.activateSetup("Part", "-");
@@ -64,6 +67,43 @@ TEST_F(HostFiles, AnAttributeSurvivesSaveCloseAndReopen) {
     EXPECT_EQ(part.bodies[0].z, 1e6);
     // Operation ids are not given out twice after reopening.
     EXPECT_EQ(host.addSetup("Part", std::string("new"), std::nullopt), 44);
+}
+
+TEST_F(HostFiles, OperationIdsStayUniqueNearTheLargestIntAndAfterReopening) {
+    const int largest = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        std::vector<int> given;     // setups added with these ids first
+        std::vector<int> expected;  // ids of the next three setups the host numbers itself
+    };
+    const Case cases[] = {
+        {"after the largest but one", {largest - 1}, {largest, 1, 2}},
+        {"after the largest", {largest}, {1, 2, 3}},
+        {"lowest ids taken", {2, 1, largest}, {3, 4, 5}},
+        {"a gap below", {1, 3, largest}, {2, 4, 5}},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Part" + std::to_string(++round);
+        host.createDocument(name);
+        for (int id : c.given) host.addSetup(name, std::string("given"), std::nullopt, id);
+        std::vector<int> numbered;
+        for (int k = 0; k < 3; ++k) numbered.push_back(host.addSetup(name, std::string("new"), std::nullopt));
+        EXPECT_EQ(numbered, c.expected);
+
+        // The document opens again, and goes on numbering without a duplicate
+        // (the sanitizer build also checks that nothing overflows).
+        const std::string file = (sandbox.root() / (name + ".osd")).string();
+        host.saveDocument(name, file);
+        host.closeDocument(name);
+        ASSERT_EQ(host.openDocument(file), name);
+        const int next = host.addSetup(name, std::string("after reopening"), std::nullopt);
+        auto ids = host.setupIds(name);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), next), 1) << next;
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "two setups share an id";
+    }
 }
 
 TEST_F(HostFiles, OpeningABrokenFileChangesNothing) {
@@ -107,12 +147,14 @@ protected:
 TEST_F(MachineFiles, AreUtf8XmlWithAnAdditiveElementOnlyForATechnology) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::string head = bom + "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-    EXPECT_EQ(write({std::string("893a"), std::string("Quelvar"), std::string("T300"), std::nullopt,
-                     std::string("PLX"), std::nullopt, false}),
-              head +
-                  "<machine id=\"893a\" vendor=\"Quelvar\" model=\"T300\">\n  <additive technology=\"PLX\"/>\n"
-                  "</machine>\n");
-    EXPECT_EQ(write({std::string("m"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false}),
+    EXPECT_EQ(
+        write({std::string("893a"), std::string("Quelvar"), std::string("T300"), std::nullopt,
+               std::string("PLX"), std::nullopt, false}),
+        head +
+            "<machine id=\"893a\" vendor=\"Quelvar\" model=\"T300\">\n  <additive technology=\"PLX\"/>\n"
+            "</machine>\n");
+    EXPECT_EQ(write({std::string("m"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                     false}),
               head + "<machine id=\"m\" vendor=\"\" model=\"\"/>\n");
     EXPECT_EQ(write({std::string("a&b"), std::string("<\"q\">"), std::string("it's"), std::nullopt,
                      std::string(""), std::nullopt, false}),
@@ -128,13 +170,15 @@ TEST_F(MachineFiles, OverridesAndFailuresWriteWhatTheyShould) {
                     4, &written),
               "not xml at all");
     EXPECT_TRUE(written);
-    EXPECT_EQ(write({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::string("PLX"), std::nullopt, true},
+    EXPECT_EQ(write({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::string("PLX"), std::nullopt,
+                     true},
                     4, &written),
               "");
     EXPECT_FALSE(written);
-    EXPECT_EQ(write({std::string("x"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
-                    3, &written),
-              "");
+    EXPECT_EQ(
+        write({std::string("x"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
+              3, &written),
+        "");
     EXPECT_FALSE(written);
 }
 
@@ -163,8 +207,11 @@ TEST_F(MachineFiles, TheHostKeepsItsTemporaryFolderButNotTheCallersFolder) {
 TEST_F(MachineFiles, ExportsAnswerFalseWhenTheyFailAndRecordWhatWasWritten) {
     host.createDocument("Part");
     host.addBody("Part", hostsim::BoxBody{"Base", 10, 10, 10, 0, 0, 0});
-    auto camProduct =
-        Application::get()->activeDocument()->products()->itemByProductType("CAMProductType").cast<velmora::cam::CAM>();
+    auto camProduct = Application::get()
+                          ->activeDocument()
+                          ->products()
+                          ->itemByProductType("CAMProductType")
+                          .cast<velmora::cam::CAM>();
     const std::string file = host.temporaryFolder() + "/Part.3mf";
     host.setExportFails(true);
     EXPECT_FALSE(camProduct->export3MF(file, "", "", false, false));
