@@ -27,8 +27,8 @@ TEST_F(HostFiles, AnAttributeSurvivesSaveCloseAndReopen) {
     awkward += "\xC3\xA4\xFF";
     host.setAttribute("Part", "group with blanks", "", awkward);
     host.addSetup("Part", std::nullopt,
-                  hostsim::MachineSpec{std::string("id 1"), std::string(""), std::nullopt,
-                                       std::string("d\ne"), std::string("PLX"), std::string("<raw/>"), true},
+                  hostsim::MachineSpec{std::string("id 1"), std::string(""), std::nullopt, std::string("d\ne"),
+                                       std::string("PLX"), std::string("<raw/>"), true},
                   42);
     host.addSetup("Part", std::string("-"), std::nullopt);
     host.activateSetup("Part", "-");
@@ -147,14 +147,12 @@ protected:
 TEST_F(MachineFiles, AreUtf8XmlWithAnAdditiveElementOnlyForATechnology) {
     const std::string bom = "\xEF\xBB\xBF";
     const std::string head = bom + "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
-    EXPECT_EQ(
-        write({std::string("893a"), std::string("Quelvar"), std::string("T300"), std::nullopt,
-               std::string("PLX"), std::nullopt, false}),
-        head +
-            "<machine id=\"893a\" vendor=\"Quelvar\" model=\"T300\">\n  <additive technology=\"PLX\"/>\n"
-            "</machine>\n");
-    EXPECT_EQ(write({std::string("m"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                     false}),
+    EXPECT_EQ(write({std::string("893a"), std::string("Quelvar"), std::string("T300"), std::nullopt,
+                     std::string("PLX"), std::nullopt, false}),
+              head +
+                  "<machine id=\"893a\" vendor=\"Quelvar\" model=\"T300\">\n  <additive technology=\"PLX\"/>\n"
+                  "</machine>\n");
+    EXPECT_EQ(write({std::string("m"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false}),
               head + "<machine id=\"m\" vendor=\"\" model=\"\"/>\n");
     EXPECT_EQ(write({std::string("a&b"), std::string("<\"q\">"), std::string("it's"), std::nullopt,
                      std::string(""), std::nullopt, false}),
@@ -170,15 +168,13 @@ TEST_F(MachineFiles, OverridesAndFailuresWriteWhatTheyShould) {
                     4, &written),
               "not xml at all");
     EXPECT_TRUE(written);
-    EXPECT_EQ(write({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::string("PLX"), std::nullopt,
-                     true},
+    EXPECT_EQ(write({std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::string("PLX"), std::nullopt, true},
                     4, &written),
               "");
     EXPECT_FALSE(written);
-    EXPECT_EQ(
-        write({std::string("x"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
-              3, &written),
-        "");
+    EXPECT_EQ(write({std::string("x"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
+                    3, &written),
+              "");
     EXPECT_FALSE(written);
 }
 
@@ -207,11 +203,8 @@ TEST_F(MachineFiles, TheHostKeepsItsTemporaryFolderButNotTheCallersFolder) {
 TEST_F(MachineFiles, ExportsAnswerFalseWhenTheyFailAndRecordWhatWasWritten) {
     host.createDocument("Part");
     host.addBody("Part", hostsim::BoxBody{"Base", 10, 10, 10, 0, 0, 0});
-    auto camProduct = Application::get()
-                          ->activeDocument()
-                          ->products()
-                          ->itemByProductType("CAMProductType")
-                          .cast<velmora::cam::CAM>();
+    auto camProduct =
+        Application::get()->activeDocument()->products()->itemByProductType("CAMProductType").cast<velmora::cam::CAM>();
     const std::string file = host.temporaryFolder() + "/Part.3mf";
     host.setExportFails(true);
     EXPECT_FALSE(camProduct->export3MF(file, "", "", false, false));

@@ -33,8 +33,8 @@ TEST_F(RunStopTest, RunWithNoDocumentsSubscribesEverythingAndLogsTheStart) {
     };
     EXPECT_EQ(log.entries(), expected);
 
-    for (const char* event : {"documentActivated", "documentDeactivating", "documentCreated",
-                              "documentOpened", "documentClosing", "workspaceActivated"})
+    for (const char* event : {"documentActivated", "documentDeactivating", "documentCreated", "documentOpened",
+                              "documentClosing", "workspaceActivated"})
         EXPECT_EQ(host.handlerCount(event), 1u) << event;
     EXPECT_EQ(host.handlerCount("documentActivating"), 0u);
     ASSERT_EQ(host.customEventIds().size(), 1u);
@@ -88,8 +88,7 @@ TEST_F(RunStopTest, StopAfterAFailedRunReportsTheFailedJoinAndStillWritesTheSepa
 
     log.mark();
     impl->stop();
-    const std::string joinFailure =
-        std::system_error(std::make_error_code(std::errc::invalid_argument)).what();
+    const std::string joinFailure = std::system_error(std::make_error_code(std::errc::invalid_argument)).what();
     const std::vector<Entry> expected = {
         {"ZOVA", "Stopping ZOVA AddIn: Test Add-In"},
         {"HeartBeat::stop", "Stopping Heart Beat"},
@@ -166,8 +165,7 @@ TEST_F(RunStopTest, ExistingDocumentsAreHandledAndKeepTheirUUIDs) {
     // B shares A's key, so only A's setups are watched under it.
     EXPECT_EQ(setupHandlerCount("A"), 7u);
     EXPECT_EQ(setupHandlerCount("B"), 0u);
-    EXPECT_TRUE(log.contains("EXMIimpl::registerSetupHandlers",
-                             "registerSetupHandlers skipped as B is already registered"));
+    EXPECT_TRUE(log.contains("EXMIimpl::registerSetupHandlers", "registerSetupHandlers skipped as B is already registered"));
     EXPECT_EQ(setupHandlerCount("C"), 7u);
     EXPECT_EQ(impl->registeredDocumentUUIDs(), (std::set<std::string>{saved, fresh}));
     // C's printer setup got its instance; the heartbeat started after all that.
@@ -249,8 +247,8 @@ TEST_F(RunStopTest, ASecondRunDoesNotDoubleTheHandlers) {
     impl->run();
 
     EXPECT_TRUE(log.contains("ZOVA::run", "Failed Heart beat is already running"));
-    for (const char* event : {"documentActivated", "documentDeactivating", "documentCreated",
-                              "documentOpened", "documentClosing", "workspaceActivated"})
+    for (const char* event : {"documentActivated", "documentDeactivating", "documentCreated", "documentOpened",
+                              "documentClosing", "workspaceActivated"})
         EXPECT_EQ(host.handlerCount(event), 1u) << event;
     EXPECT_EQ(setupHandlerCount("A"), 7u);
     EXPECT_EQ(host.customEventIds().size(), 1u);

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/machines/machines_fixture.h"
 
@@ -25,8 +25,7 @@ hostsim::MachineSpec mill() { return machine("mill-1", "Acme", std::string("FDM"
 
 std::string described(const hostsim::MachineSpec& spec) {
     return "vendor = \"" + spec.vendor.value_or("") + "\"; model = \"" + spec.model.value_or("") +
-           "\"; description = \"" + spec.description.value_or("") + "\"; id = \"" + spec.id.value_or("") +
-           "\"";
+           "\"; description = \"" + spec.description.value_or("") + "\"; id = \"" + spec.id.value_or("") + "\"";
 }
 
 class ChangeDetectionTest : public machinetest::RegistryTest {
@@ -57,8 +56,7 @@ TEST_F(ChangeDetectionTest, NewSupportedMachineIsStoredWithItsIdentityAndLogged)
     scanned(printer());
     const std::vector<Entry> expected = {
         {kHandle, ""},
-        {kHandle,
-         "Setup \"S1\"; operationId = 1; Machine: " + described(printer()) + "; Technology = \"PLX\""},
+        {kHandle, "Setup \"S1\"; operationId = 1; Machine: " + described(printer()) + "; Technology = \"PLX\""},
         {kHandle, "we don't have instances for this machinePath: ua/1"},
         {kHandle, "Creating new ExtensibleMachine-Instance"},
         {"IExtensibleMachine::IExtensibleMachine", "ExtensibleMachine \"ua/1\" is being created"},
@@ -81,9 +79,7 @@ TEST_F(ChangeDetectionTest, DefinitionsClaimByIdWithoutCaseByVendorOrByTechnolog
         std::vector<std::string> families;
     };
     const std::vector<Case> cases = {
-        {"id in capitals",
-         machine("893A0F43-8E63-4AFD-BA1F-C6EB4326140D", "Acme", std::string("FDM")),
-         {"Printer"}},
+        {"id in capitals", machine("893A0F43-8E63-4AFD-BA1F-C6EB4326140D", "Acme", std::string("FDM")), {"Printer"}},
         {"technology", machine("other", "Acme", std::string("PLX")), {"Printer"}},
         {"vendor", machine("other", "Quelvar", std::nullopt), {"ByVendor"}},
         {"all three, in definition order", printer(), {"Printer", "ByVendor"}},
@@ -135,9 +131,8 @@ TEST_F(ChangeDetectionTest, ChangeWithinTheFamilyKeepsTheInstancesUntouched) {
     const auto before = impl->machineInstances.at("ua/1").instances;
     change(id, machine("torvane-2", "Quelvar", std::string("FDM")));
     EXPECT_TRUE(log.contains(kHandle, "We already have/have had instances for machinePath = \"ua/1\""));
-    EXPECT_TRUE(log.contains(
-        kHandle,
-        "setup passed is still a machine with id: torvane-2, vendor \"Quelvar\" and technology \"FDM\""));
+    EXPECT_TRUE(
+        log.contains(kHandle, "setup passed is still a machine with id: torvane-2, vendor \"Quelvar\" and technology \"FDM\""));
     const auto& entry = impl->machineInstances.at("ua/1");
     EXPECT_EQ(entry.instances, before);
     EXPECT_EQ(entry.machineId, kPrinterId) << "the stored identity stays";
@@ -149,8 +144,7 @@ TEST_F(ChangeDetectionTest, ChangeOutsideTheFamilyDropsTheInstanceButKeepsTheEnt
     change(id, mill());
     EXPECT_TRUE(log.contains(kHandle, "setup has a new machine with different machineId or technology"));
     EXPECT_TRUE(log.contains(kHandle, "New machineid: mill-1, vendor = \"Acme\" and technology = \"FDM\""));
-    EXPECT_EQ(takeJournal(),
-              (std::vector<std::string>{"Printer:beforeDestroy:ua/1", "Printer:destroyed:ua/1"}));
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Printer:beforeDestroy:ua/1", "Printer:destroyed:ua/1"}));
     const auto& entry = impl->machineInstances.at("ua/1");
     EXPECT_EQ(entry.machineId, "mill-1");
     EXPECT_EQ(entry.vendor, "Acme");
@@ -167,8 +161,7 @@ TEST_F(ChangeDetectionTest, ChangeOutsideTheFamilyDropsTheInstanceButKeepsTheEnt
 TEST_F(ChangeDetectionTest, ChangeToNoMachineDropsInstancesThatDoNotClaimEmptyStrings) {
     const int id = scanned(printer());
     change(id, std::nullopt);
-    EXPECT_EQ(takeJournal(),
-              (std::vector<std::string>{"Printer:beforeDestroy:ua/1", "Printer:destroyed:ua/1"}));
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Printer:beforeDestroy:ua/1", "Printer:destroyed:ua/1"}));
     const auto& entry = impl->machineInstances.at("ua/1");
     EXPECT_EQ(entry.machineId + entry.vendor + entry.technology, "");
     EXPECT_TRUE(entry.instances.empty());
@@ -244,8 +237,7 @@ TEST_F(ChangeDetectionTest, FactoryMakingNothingIsLoggedByNameAndTheOtherFamilie
     };
     const Case cases[] = {
         {"factory returns null", [](std::string, int, ZOVA::MachineDefinition) { return nullptr; },
-         "Failed to create ExtensibleMachine-Instance: the factory of machine definition \"Faulty\" returned "
-         "no "
+         "Failed to create ExtensibleMachine-Instance: the factory of machine definition \"Faulty\" returned no "
          "instance"},
         {"no factory", nullptr,
          "Failed to create ExtensibleMachine-Instance: machine definition \"Faulty\" has no factory"},
@@ -304,10 +296,9 @@ TEST_F(ChangeDetectionTest, ChangeEventReachesInstancesOnlyWhileTheMachineIdIsTh
     host.renameSetup("A", "S1", "Renamed");
     log.mark();
     impl->handleChangeEvent(document("A"), setup("A", id));
-    EXPECT_EQ(log.entries(),
-              (std::vector<Entry>{{"EXMIimpl::handleChangeEvent", ""},
-                                  {"EXMIimpl::HandleChangeEvent",
-                                   "Setup \"Renamed\"; operationId = 1; Machine: " + described(printer())}}));
+    EXPECT_EQ(log.entries(), (std::vector<Entry>{{"EXMIimpl::handleChangeEvent", ""},
+                                                 {"EXMIimpl::HandleChangeEvent",
+                                                  "Setup \"Renamed\"; operationId = 1; Machine: " + described(printer())}}));
     EXPECT_EQ(takeJournal(), std::vector<std::string>{"Printer:onChange:ua/1"});
 
     // Same vendor, other id: the entry keeps the old id, so no onChange.

@@ -106,8 +106,7 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
     }
 
     log("setup has a new machine with different machineId or technology", source);
-    log("New machineid: " + machineId + ", vendor = \"" + vendor + "\" and technology = \"" + technology +
-            "\"",
+    log("New machineid: " + machineId + ", vendor = \"" + vendor + "\" and technology = \"" + technology + "\"",
         source);
 
     // Drop the instances whose own definition does not claim the new machine.
