@@ -1,10 +1,12 @@
 // The nesting guard in front of the machine file's parser. Whatever the
 // bytes, a file the guard lets through must not make RapidXML descend into
-// more elements at once than the limit: for a file the parser accepts, the
-// parsed document is no deeper than the limit. A file the parser refuses
-// after descending far beyond the limit overflows the stack, which the
-// fuzzer reports as a crash (run it with a -max_len large enough for deep
-// files). A small limit keeps the inputs that matter short; the property
+// more elements at once than the limit. The descent is read off the parsed
+// document, so the input is also parsed with closing tags added ("</>" closes
+// any element): a file cut off deep inside its elements, as mutated inputs
+// mostly are, then parses too and shows how deep the parser went. A file the
+// parser refuses after descending far beyond the limit overflows the stack,
+// which the fuzzer reports as a crash (run it with a -max_len large enough for
+// deep files). A small limit keeps the inputs that matter short; the property
 // holds for any limit.
 #include <algorithm>
 #include <cstddef>
@@ -34,21 +36,27 @@ std::size_t depthOf(const rapidxml::xml_node<char>* node, std::size_t above) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<char> text(data, data + size);
-    text.push_back('\0');
-    try {
-        ZOVA::checkXmlNesting(text.data(), kLimit);
-    } catch (const rapidxml::parse_error& error) {
-        FUZZ_CHECK(std::string(error.what()) == "element nesting too deep",
-                   "the guard failed for another reason");
-        return 0;
+    // The input as it stands, then with one, two, ... closing tags more, each
+    // a file of its own for the guard and the parser alike (a '<' at the end
+    // of the input may take the first closing tag into an element name).
+    for (std::size_t closings = 0; closings <= kLimit + 1; ++closings) {
+        std::vector<char> text(data, data + size);
+        for (std::size_t k = 0; k < closings; ++k) text.insert(text.end(), {'<', '/', '>'});
+        text.push_back('\0');
+        try {
+            ZOVA::checkXmlNesting(text.data(), kLimit);
+        } catch (const rapidxml::parse_error& error) {
+            FUZZ_CHECK(std::string(error.what()) == "element nesting too deep",
+                       "the guard failed for another reason");
+            continue;
+        }
+        rapidxml::xml_document<char> document;
+        try {
+            document.parse<rapidxml::parse_default>(text.data());
+        } catch (const rapidxml::parse_error&) {
+            continue;
+        }
+        FUZZ_CHECK(depthOf(&document, 0) <= kLimit, "the parser descended deeper than the guard allows");
     }
-    rapidxml::xml_document<char> document;
-    try {
-        document.parse<rapidxml::parse_default>(text.data());
-    } catch (const rapidxml::parse_error&) {
-        return 0;
-    }
-    FUZZ_CHECK(depthOf(&document, 0) <= kLimit, "the parser descended deeper than the guard allows");
     return 0;
 }
