@@ -15,7 +15,8 @@ struct MachineDefinition;
 
 // Makes the instance for one setup from the document's UUID, the setup's
 // operation id and a copy of the definition. Returns a new object the caller
-// owns.
+// owns. A definition without a factory, or a factory that returns null, makes
+// no instance: the framework logs it with the definition's name and goes on.
 using MachineFactory = std::function<IExtensibleMachine*(std::string, int, MachineDefinition)>;
 
 struct ZOVA_API MachineDefinition {
