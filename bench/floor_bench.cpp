@@ -32,16 +32,6 @@ using bench::Row;
 
 const char* const kDocument = "Bench";
 
-ZOVA::MachineDefinition printerFamily() {
-    ZOVA::MachineDefinition definition;
-    definition.name = "Bench printer";
-    definition.technologies = {"PLX"};
-    definition.factory = [](std::string uuid, int operationId, ZOVA::MachineDefinition copy) {
-        return new ZOVA::IExtensibleMachine(std::move(uuid), operationId, std::move(copy));
-    };
-    return definition;
-}
-
 hostsim::MachineSpec printer(int i) {
     hostsim::MachineSpec machine;
     machine.id = "bench-" + std::to_string(i);
@@ -63,7 +53,7 @@ struct Session {
         host.createDocument(kDocument);
         for (int i = 0; i < setups; ++i) host.addSetup(kDocument, setupName(i), printer(i));
         impl = std::make_unique<ZOVA::EXMIimpl>("Bench Add-In",
-                                                std::vector<ZOVA::MachineDefinition>{printerFamily()});
+                                                std::vector<ZOVA::MachineDefinition>{bench::printerFamily()});
         document = ZOVA::getActiveDocument();
         ZOVA::EnsureUniqueZOVAAttribute(document, {}, false);
         // The setup events reach the framework, as in a running add-in.
@@ -81,10 +71,17 @@ struct Session {
     ZOVA::DocumentPtr document;
 };
 
-std::string logPath() {
-    return (bench::sandbox() / "AppData/Velmora/Velmora Ostrel/ZOVA-AddIns/ZOVA.log").string();
+// Composed once: the floor twins take them ready-made.
+const std::string& logPath() {
+    static const std::string path =
+        (bench::sandbox() / "AppData/Velmora/Velmora Ostrel/ZOVA-AddIns/ZOVA.log").string();
+    return path;
 }
-std::string probePath() { return (bench::sandbox() / "Temp/Velmora/floor.machine").string(); }
+
+const std::string& probePath() {
+    static const std::string path = (bench::sandbox() / "Temp/Velmora/floor.machine").string();
+    return path;
+}
 
 // Runs `operation` once and reads back what it logged: the floor must write
 // the same lines, and a probe for each machine file the add-in had written.
@@ -203,8 +200,8 @@ Row stopWithHeartBeat(int rounds) {
         host.reset();
         host.createDocument(kDocument);
         host.addSetup(kDocument, setupName(0), printer(0));
-        auto impl = std::make_unique<ZOVA::EXMIimpl>("Bench Add-In",
-                                                     std::vector<ZOVA::MachineDefinition>{printerFamily()});
+        auto impl = std::make_unique<ZOVA::EXMIimpl>(
+            "Bench Add-In", std::vector<ZOVA::MachineDefinition>{bench::printerFamily()});
         impl->run();
         host.pump(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 999)(random)));
         const auto start = std::chrono::steady_clock::now();
@@ -260,8 +257,8 @@ int session(int setups) {
     host.reset();
     host.createDocument(kDocument);
     for (int i = 0; i < setups; ++i) host.addSetup(kDocument, setupName(i), printer(i));
-    auto impl = std::make_unique<ZOVA::EXMIimpl>("Bench Add-In",
-                                                 std::vector<ZOVA::MachineDefinition>{printerFamily()});
+    auto impl = std::make_unique<ZOVA::EXMIimpl>(
+        "Bench Add-In", std::vector<ZOVA::MachineDefinition>{bench::printerFamily()});
     impl->run();
     impl->stop();
     impl.reset();

@@ -2,9 +2,10 @@
 //
 // Every line opens, appends to and closes the file under one process-wide
 // lock, so the user may delete or move the file while the host runs and lines
-// of the host's thread and the heartbeat thread never mix. Each line runs on
-// the host's UI thread, so it costs no more than that: one open, one write,
-// one close, and the path composed in the OS's own text form.
+// of the host's thread and the heartbeat thread never mix. Most lines are
+// written on the host's UI thread, where their cost is the user's wait, so a
+// line costs no more than that: one open, one write, one close, and the path
+// composed in the OS's own text form.
 #include "zova/util/log.h"
 
 #include <atomic>
