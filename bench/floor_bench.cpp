@@ -78,8 +78,8 @@ const std::string& logPath() {
     return path;
 }
 
-const std::string& probePath() {
-    static const std::string path = (bench::sandbox() / "Temp/Velmora/floor.machine").string();
+const std::string& probeFolder() {
+    static const std::string path = (bench::sandbox() / "Temp/Velmora").string();
     return path;
 }
 
@@ -106,7 +106,7 @@ bench::LogWork captureWork(const std::function<void()>& operation) {
 
 Row timedRow(const std::string& name, const std::function<void()>& addin, const bench::LogWork& work,
              const std::string& machineFile, int rounds, int batch, double units, const std::string& target) {
-    const auto floor = [&] { bench::floorReplay(work, logPath(), probePath(), machineFile); };
+    const auto floor = [&] { bench::floorReplay(work, logPath(), probeFolder(), machineFile); };
     const bench::Medians m = bench::sideBySide(addin, floor, rounds, batch, units);
     return Row{name,
                bench::microseconds(m.addin),
@@ -177,7 +177,7 @@ std::vector<Row> heartBeats(int rounds) {
         const auto addin = [&] { session.impl->onHeartBeat(); };
         const bench::LogWork work = captureWork(addin);
         const auto floor = [&] {
-            bench::floorReplay(work, logPath(), probePath(), "");
+            bench::floorReplay(work, logPath(), probeFolder(), "");
             for (const auto& machine : machines) machine->onHeartBeat();
         };
         const bench::Medians m = bench::sideBySide(addin, floor, rounds, instances > 100 ? 50 : 500, 1);

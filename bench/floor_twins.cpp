@@ -54,9 +54,16 @@ void floorProbe(const std::string& path, const std::string& machineFile) {
     unlink(path.c_str());
 }
 
-void floorReplay(const LogWork& work, const std::string& logPath, const std::string& probePath,
+void floorReplay(const LogWork& work, const std::string& logPath, const std::string& probeFolder,
                  const std::string& machineFile) {
-    for (size_t i = 0; i < work.probes; ++i) floorProbe(probePath, machineFile);
+    // Every probe uses a name of its own, as the add-in's random ones are:
+    // the file system does more for a new name than for one used before.
+    static unsigned long long probeNumber = 0;
+    char name[64];
+    for (size_t i = 0; i < work.probes; ++i) {
+        std::snprintf(name, sizeof name, "/%032llx.machine", ++probeNumber);
+        floorProbe(probeFolder + name, machineFile);
+    }
     for (const std::string& line : work.lines) floorLogLine(logPath, line);
 }
 

@@ -27,8 +27,8 @@ struct LogWork {
 };
 
 // Writes `work` at its floor: each line by floorLogLine, each probe by
-// floorProbe with `machineFile` at `probePath`.
-void floorReplay(const LogWork& work, const std::string& logPath, const std::string& probePath,
+// floorProbe with `machineFile` under a new name in `probeFolder`.
+void floorReplay(const LogWork& work, const std::string& logPath, const std::string& probeFolder,
                  const std::string& machineFile);
 
 }  // namespace bench
