@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/environment.h"
+#include "zova/machines/extensible_machine.h"
 
 namespace bench {
 
@@ -20,6 +21,16 @@ const std::filesystem::path& sandbox() {
         return path;
     }();
     return root;
+}
+
+ZOVA::MachineDefinition printerFamily() {
+    ZOVA::MachineDefinition definition;
+    definition.name = "Bench printer";
+    definition.technologies = {"PLX"};
+    definition.factory = [](std::string uuid, int operationId, ZOVA::MachineDefinition copy) {
+        return new ZOVA::IExtensibleMachine(std::move(uuid), operationId, std::move(copy));
+    };
+    return definition;
 }
 
 }  // namespace bench

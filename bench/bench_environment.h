@@ -4,8 +4,14 @@
 
 #include <filesystem>
 
+#include "zova/machines/machine_definition.h"
+
 namespace bench {
 
 const std::filesystem::path& sandbox();
+
+// A machine family that claims the technology "PLX" and makes plain
+// IExtensibleMachine instances: the framework's own cost, no hook's.
+ZOVA::MachineDefinition printerFamily();
 
 }  // namespace bench

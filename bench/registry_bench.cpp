@@ -8,16 +8,6 @@
 
 namespace {
 
-ZOVA::MachineDefinition printerFamily() {
-    ZOVA::MachineDefinition definition;
-    definition.name = "Bench printer";
-    definition.technologies = {"PLX"};
-    definition.factory = [](std::string uuid, int operationId, ZOVA::MachineDefinition copy) {
-        return new ZOVA::IExtensibleMachine(std::move(uuid), operationId, std::move(copy));
-    };
-    return definition;
-}
-
 // Document, workspace and activation events scan a whole document again and
 // again; each setup costs one machine file written, parsed and deleted.
 void BM_EnsureInstancesPerDocument(benchmark::State& state) {
@@ -32,7 +22,7 @@ void BM_EnsureInstancesPerDocument(benchmark::State& state) {
         machine.technology = i % 2 ? "PLX" : "FDM";
         host.addSetup("Bench", "Setup " + std::to_string(i), machine);
     }
-    ZOVA::EXMIimpl impl("Bench", {printerFamily()});
+    ZOVA::EXMIimpl impl("Bench", {bench::printerFamily()});
     auto document = ZOVA::getActiveDocument();
     ZOVA::EnsureUniqueZOVAAttribute(document, {}, false);
     for (auto _ : state) impl.ensureExtensibleMachineInstances(document);

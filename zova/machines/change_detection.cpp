@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -57,7 +58,7 @@ std::shared_ptr<IExtensibleMachine> makeInstance(const MachineDefinition& defini
 
 }  // namespace
 
-void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
+void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, const std::string* knownUUID) {
     static const char* const source = "EXMIimpl::handlePotentialNewMachine";
     log("", source);
 
@@ -75,8 +76,10 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
     }
     log(setupLine(setup, operationId, machineDescription), source);
 
-    const std::string machinePath = getMachinePath(document, setup);
-    const std::string documentUUID = GetZOVAAttributeValue(document);
+    // getMachinePath's rule, with the UUID the caller may have read already.
+    if (!document) throw std::runtime_error("invalid setup or document");
+    const std::string documentUUID = knownUUID ? *knownUUID : GetZOVAAttributeValue(document);
+    const std::string machinePath = documentUUID + "/" + std::to_string(operationId);
     const auto found = machineInstances.find(machinePath);
 
     if (found == machineInstances.end()) {
@@ -122,7 +125,10 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
         const auto again = machineInstances.find(machinePath);
         if (again == machineInstances.end()) break;
         auto& instances = again->second.instances;
-        if (k < instances.size() && instances[k] == instance) instances.erase(instances.begin() + k);
+        if (k < instances.size() && instances[k] == instance) {
+            instances.erase(instances.begin() + k);
+            keepUntilBeatEnds(instance);
+        }
     }
 
     const auto stored = machineInstances.find(machinePath);
