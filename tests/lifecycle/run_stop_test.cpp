@@ -1,7 +1,9 @@
 // Starting and stopping the framework object: what the log and the host show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "tests/lifecycle/lifecycle_fixture.h"
 #include "zova/zova.h"
@@ -105,7 +107,15 @@ TEST_F(RunStopTest, StopWithoutApplicationReportsUnknownException) {
     log.mark();
     impl->stop();
     EXPECT_TRUE(log.contains("ZOVA::stop", "Failed Unknown exception"));
-    EXPECT_EQ(log.entries().back(), kSeparator);
+    // stop() woke the timing thread but could not reach the join, so the
+    // thread's "DONE" lands whenever it gets there, before or after the
+    // separators.
+    std::vector<Entry> entries = log.entries();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const Entry& e) { return e.source == "heartBeatThreadFunc"; }),
+                  entries.end());
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.back(), kSeparator);
 }
 
 TEST_F(RunStopTest, FailuresShowAMessageBoxOnlyWithDebugMessages) {
