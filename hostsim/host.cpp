@@ -53,7 +53,8 @@ void activate(HostState& s, const std::shared_ptr<DocumentModel>& document) {
 void requireNewName(const HostState& s, const std::string& name) {
     if (name.empty()) throw std::invalid_argument("a document needs a name");
     for (const auto& document : s.documents)
-        if (document->name == name) throw std::invalid_argument("a document \"" + name + "\" is open already");
+        if (document->name == name)
+            throw std::invalid_argument("a document \"" + name + "\" is open already");
 }
 
 std::shared_ptr<DocumentModel> camDocument(const HostState& s, const std::string& name) {
@@ -84,7 +85,8 @@ void standardUserInterface(HostState& s) {
     }
 }
 
-const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s, const std::string& name) {
+const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s,
+                                                                             const std::string& name) {
     if (name == "documentOpened") return &s.documentOpened;
     if (name == "documentCreated") return &s.documentCreated;
     if (name == "documentActivating") return &s.documentActivating;
@@ -94,7 +96,8 @@ const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(Hos
     return nullptr;
 }
 
-const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam, const std::string& name) {
+const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam,
+                                                                       const std::string& name) {
     if (name == "setupCreated") return &cam.setupCreated;
     if (name == "setupDestroying") return &cam.setupDestroying;
     if (name == "setupActivated") return &cam.setupActivated;
@@ -125,6 +128,7 @@ Host::~Host() { delete state_; }
 
 void Host::reset() {
     HostState& s = state_->s;
+    handlerFailureCount(true);
     for (const auto& document : s.documents) {
         document->alive = false;
         if (document->cam) document->cam->alive = false;
@@ -165,6 +169,8 @@ void Host::reset() {
 
 void Host::setApplicationAvailable(bool available) { state_->s.applicationAvailable = available; }
 void Host::setUserInterfaceAvailable(bool available) { state_->s.userInterfaceAvailable = available; }
+bool Host::applicationAvailable() const { return state_->s.applicationAvailable; }
+bool Host::userInterfaceAvailable() const { return state_->s.userInterfaceAvailable; }
 void Host::setUserLanguage(int language) { state_->s.userLanguage = language; }
 
 // --- documents ---------------------------------------------------------------
@@ -259,7 +265,8 @@ void Host::setAttribute(const std::string& name, const std::string& group, const
             return;
         }
     }
-    document->attributes.push_back(std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
+    document->attributes.push_back(
+        std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
 }
 
 std::optional<std::string> Host::attribute(const std::string& name, const std::string& group,
@@ -312,8 +319,8 @@ int Host::addSetup(const std::string& document, const std::optional<std::string>
     if (operationId) {
         for (const auto& setup : cam.setups)
             if (setup->operationId == *operationId)
-                throw std::invalid_argument("operation id " + std::to_string(*operationId) + " is used in \"" +
-                                            document + "\" already");
+                throw std::invalid_argument("operation id " + std::to_string(*operationId) +
+                                            " is used in \"" + document + "\" already");
     }
     auto setup = std::make_shared<SetupModel>();
     setup->name = name;
@@ -363,7 +370,8 @@ void Host::changeMachine(const std::string& document, const std::string& setupNa
     raiseSetupChanged(*owner->cam, setup);
 }
 
-void Host::renameSetup(const std::string& document, const std::string& setupName, const std::string& newName) {
+void Host::renameSetup(const std::string& document, const std::string& setupName,
+                       const std::string& newName) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     auto setup = s.setup(*owner, setupName);
@@ -406,7 +414,8 @@ void Host::clickCommand(const std::string& commandId) {
         for (const auto& panel : tab->panels)
             for (const auto& control : panel->controls)
                 if (control->definition == definition && control->visible) shown = true;
-    if (!shown) throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel");
+    if (!shown)
+        throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel");
 
     auto command = s.newCommand();
     auto view = makeCommandView(command);
@@ -464,8 +473,8 @@ std::vector<PanelState> Host::panels() const {
         for (const auto& panel : tab->panels) {
             PanelState state{panel->id, panel->name, tab->id, {}};
             for (const auto& control : panel->controls)
-                state.controls.push_back(
-                    ControlState{control->id, control->definition != nullptr, control->visible, control->promoted});
+                state.controls.push_back(ControlState{control->id, control->definition != nullptr,
+                                                      control->visible, control->promoted});
             result.push_back(std::move(state));
         }
     }
@@ -498,6 +507,7 @@ const std::vector<MessageBoxRecord>& Host::messageBoxes() const { return state_-
 void Host::clearMessageBoxes() { state_->s.messageBoxes.clear(); }
 void Host::setEcho(bool echo) { state_->s.echo = echo; }
 void Host::setExportFails(bool fails) { state_->s.exportFails = fails; }
+bool Host::exportFails() const { return state_->s.exportFails; }
 std::vector<std::string> Host::exports() const { return state_->s.exports; }
 
 // --- events and handlers ---------------------------------------------------------
@@ -520,8 +530,8 @@ void Host::pump(std::chrono::milliseconds duration) {
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            std::chrono::milliseconds(5), deadline - now));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(5), deadline - now));
     }
 }
 
@@ -545,7 +555,8 @@ void Host::raiseWithEmptyArgs(const std::string& event) {
     throw std::invalid_argument("no application event \"" + event + "\"");
 }
 
-void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event, bool emptyArgs) {
+void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event,
+                                       bool emptyArgs) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     if (auto* setupEvent = setupEventByName(*owner->cam, event)) {
@@ -591,6 +602,8 @@ std::vector<std::string> Host::customEventIds() const {
 }
 
 long Host::liveHostTexts() const { return liveHostTextCount(); }
+
+size_t Host::handlerExceptions() const { return handlerFailureCount(); }
 
 std::string Host::temporaryFolder() const { return state_->s.temporaryFolder(); }
 

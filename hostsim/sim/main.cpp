@@ -6,9 +6,10 @@
 #include <string>
 
 #include "hostsim/control.h"
-#include "platform/environment.h"
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/scenario.h"
+#include "hostsim/sim/validate.h"
+#include "platform/environment.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr int kLoadFailed = 3;
 constexpr int kUsage = 64;
 
 int usage(const std::string& what) {
-    std::cerr << "ostrel-sim: " << what << "\nUsage: ostrel-sim --addin MODULE [--quiet] [--keep-going] SCENARIO\n"
+    std::cerr << "ostrel-sim: " << what
+              << "\nUsage: ostrel-sim --addin MODULE [--quiet] [--keep-going] SCENARIO\n"
               << "Try ostrel-sim --help.\n";
     return kUsage;
 }
@@ -26,6 +28,7 @@ int usage(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "validate") return ostrelsim::validateMain(argc, argv);
     std::string module, scenario;
     bool quiet = false, keepGoing = false, haveScenario = false;
     for (int i = 1; i < argc; ++i) {
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
     ostrelsim::AddInModule addin(std::cerr);
     ostrelsim::Context context{host, addin, std::cout, std::cerr, {}, scenario == "-" ? "<stdin>" : scenario};
     context.log.mark();
+    context.startChecks();
     if (!addin.load(module)) return kLoadFailed;
     if (!addin.run()) context.addinFailed = true;
 

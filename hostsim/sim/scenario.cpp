@@ -13,6 +13,7 @@ const std::vector<Action>& actions() {
         addSetupActions(all);
         addInterfaceActions(all);
         addExpectActions(all);
+        addInvariantActions(all);
         return all;
     }();
     return table;
@@ -55,8 +56,15 @@ std::string wrap(const std::string& text, const std::string& indent, size_t widt
 
 }  // namespace
 
+void Context::startChecks() {
+    checker = std::make_unique<SessionChecker>(host, log);
+    checker->start();
+    checker->beginStep(false);
+}
+
 bool playLine(Context& context, const std::string& line) {
     Step step;
+    bool injectsFault = false;
     try {
         std::vector<Word> words = splitLine(line);
         if (words.empty()) return true;
@@ -74,18 +82,22 @@ bool playLine(Context& context, const std::string& line) {
         }
         words.erase(words.begin(), words.begin() + static_cast<long>(used));
         step = action->prepare(Arguments(std::move(words), action->name));
+        injectsFault = action->name == "raise" || action->name == "setup raise";
     } catch (const std::exception& e) {
         context.errors << context.file << ":" << context.line << ": " << e.what() << std::endl;
         return false;
     }
+    if (context.checker) context.checker->beginStep(injectsFault);
     try {
         step(context);
     } catch (const std::exception& e) {
         // The host checks what a user action names before it does anything,
         // so nothing of the line was applied.
+        if (context.checker) context.checker->endStep();
         context.errors << context.file << ":" << context.line << ": " << e.what() << std::endl;
         return false;
     }
+    if (context.checker) context.checker->endStep();
     return true;
 }
 
@@ -94,10 +106,13 @@ std::string helpText() {
         "Usage: ostrel-sim --addin MODULE [--quiet] [--keep-going] SCENARIO\n"
         "       ostrel-sim --help\n"
         "\n"
-        "Plays a scenario against the simulated Ostrel host: resets the host, loads the add-in MODULE (a shared\n"
-        "library exporting `run` and `stop`) as the host does, calls its run, plays SCENARIO line by line (`-`\n"
+        "Plays a scenario against the simulated Ostrel host: resets the host, loads the add-in MODULE (a "
+        "shared\n"
+        "library exporting `run` and `stop`) as the host does, calls its run, plays SCENARIO line by line "
+        "(`-`\n"
         "reads standard input), calls its stop and unloads it. The log folder\n"
-        "$APPDATA/Velmora/Velmora Ostrel/ZOVA-AddIns is made if missing; TMP and TEMP are set to the system's\n"
+        "$APPDATA/Velmora/Velmora Ostrel/ZOVA-AddIns is made if missing; TMP and TEMP are set to the "
+        "system's\n"
         "temporary folder when they are not set.\n"
         "\n"
         "Options:\n"
@@ -106,13 +121,18 @@ std::string helpText() {
         "  --keep-going    report a line in error and go on with the next (for typing at the prompt)\n"
         "  --help          this text\n"
         "\n"
-        "Exit status: 0 when every line was played and every expectation held; 1 when an expectation failed or\n"
-        "the add-in let an exception escape; 2 when a line is in error (reported as \"<file>:<line>: <what>\";\n"
-        "nothing of that line is applied; the scenario ends there unless --keep-going is given, and the add-in\n"
+        "Exit status: 0 when every line was played and every expectation held; 1 when an expectation failed "
+        "or\n"
+        "the add-in let an exception escape; 2 when a line is in error (reported as \"<file>:<line>: "
+        "<what>\";\n"
+        "nothing of that line is applied; the scenario ends there unless --keep-going is given, and the "
+        "add-in\n"
         "is stopped); 3 when the add-in cannot be loaded; 64 for a bad command line.\n"
         "\n"
-        "Scenario lines: one action per line, words separated by blanks. \"Double quotes\" group words and allow\n"
-        "\\\" \\\\ \\n \\t inside. `#` outside quotes at the start of a word begins a comment, except #<digits>,\n"
+        "Scenario lines: one action per line, words separated by blanks. \"Double quotes\" group words and "
+        "allow\n"
+        "\\\" \\\\ \\n \\t inside. `#` outside quotes at the start of a word begins a comment, except "
+        "#<digits>,\n"
         "which names a setup by its operation id. A setup is named by its name or by #<operation id>.\n"
         "Message boxes are printed as \"[message box] <title>: <text>\" (line feeds as \\n).\n"
         "\n"
