@@ -53,8 +53,7 @@ void activate(HostState& s, const std::shared_ptr<DocumentModel>& document) {
 void requireNewName(const HostState& s, const std::string& name) {
     if (name.empty()) throw std::invalid_argument("a document needs a name");
     for (const auto& document : s.documents)
-        if (document->name == name)
-            throw std::invalid_argument("a document \"" + name + "\" is open already");
+        if (document->name == name) throw std::invalid_argument("a document \"" + name + "\" is open already");
 }
 
 std::shared_ptr<DocumentModel> camDocument(const HostState& s, const std::string& name) {
@@ -85,8 +84,7 @@ void standardUserInterface(HostState& s) {
     }
 }
 
-const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s,
-                                                                             const std::string& name) {
+const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s, const std::string& name) {
     if (name == "documentOpened") return &s.documentOpened;
     if (name == "documentCreated") return &s.documentCreated;
     if (name == "documentActivating") return &s.documentActivating;
@@ -96,8 +94,7 @@ const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(Hos
     return nullptr;
 }
 
-const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam,
-                                                                       const std::string& name) {
+const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam, const std::string& name) {
     if (name == "setupCreated") return &cam.setupCreated;
     if (name == "setupDestroying") return &cam.setupDestroying;
     if (name == "setupActivated") return &cam.setupActivated;
@@ -265,8 +262,7 @@ void Host::setAttribute(const std::string& name, const std::string& group, const
             return;
         }
     }
-    document->attributes.push_back(
-        std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
+    document->attributes.push_back(std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
 }
 
 std::optional<std::string> Host::attribute(const std::string& name, const std::string& group,
@@ -319,8 +315,8 @@ int Host::addSetup(const std::string& document, const std::optional<std::string>
     if (operationId) {
         for (const auto& setup : cam.setups)
             if (setup->operationId == *operationId)
-                throw std::invalid_argument("operation id " + std::to_string(*operationId) +
-                                            " is used in \"" + document + "\" already");
+                throw std::invalid_argument("operation id " + std::to_string(*operationId) + " is used in \"" +
+                                            document + "\" already");
     }
     auto setup = std::make_shared<SetupModel>();
     setup->name = name;
@@ -370,8 +366,7 @@ void Host::changeMachine(const std::string& document, const std::string& setupNa
     raiseSetupChanged(*owner->cam, setup);
 }
 
-void Host::renameSetup(const std::string& document, const std::string& setupName,
-                       const std::string& newName) {
+void Host::renameSetup(const std::string& document, const std::string& setupName, const std::string& newName) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     auto setup = s.setup(*owner, setupName);
@@ -414,8 +409,7 @@ void Host::clickCommand(const std::string& commandId) {
         for (const auto& panel : tab->panels)
             for (const auto& control : panel->controls)
                 if (control->definition == definition && control->visible) shown = true;
-    if (!shown)
-        throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel");
+    if (!shown) throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel");
 
     auto command = s.newCommand();
     auto view = makeCommandView(command);
@@ -473,8 +467,8 @@ std::vector<PanelState> Host::panels() const {
         for (const auto& panel : tab->panels) {
             PanelState state{panel->id, panel->name, tab->id, {}};
             for (const auto& control : panel->controls)
-                state.controls.push_back(ControlState{control->id, control->definition != nullptr,
-                                                      control->visible, control->promoted});
+                state.controls.push_back(
+                    ControlState{control->id, control->definition != nullptr, control->visible, control->promoted});
             result.push_back(std::move(state));
         }
     }
@@ -530,8 +524,8 @@ void Host::pump(std::chrono::milliseconds duration) {
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) break;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(5), deadline - now));
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(5), deadline - now));
     }
 }
 
@@ -555,8 +549,7 @@ void Host::raiseWithEmptyArgs(const std::string& event) {
     throw std::invalid_argument("no application event \"" + event + "\"");
 }
 
-void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event,
-                                       bool emptyArgs) {
+void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event, bool emptyArgs) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     if (auto* setupEvent = setupEventByName(*owner->cam, event)) {

@@ -23,8 +23,7 @@ bool AddInModule::load(const std::string& path) {
     run_ = reinterpret_cast<void (*)()>(platform::librarySymbol(library_, "run"));
     stop_ = reinterpret_cast<void (*)()>(platform::librarySymbol(library_, "stop"));
     if (!run_ || !stop_) {
-        errors_ << "ostrel-sim: the add-in \"" << path << "\" does not export " << (!run_ ? "run" : "stop")
-                << "\n";
+        errors_ << "ostrel-sim: the add-in \"" << path << "\" does not export " << (!run_ ? "run" : "stop") << "\n";
         unload();
         return false;
     }

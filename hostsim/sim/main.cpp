@@ -6,10 +6,10 @@
 #include <string>
 
 #include "hostsim/control.h"
+#include "platform/environment.h"
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/scenario.h"
 #include "hostsim/sim/validate.h"
-#include "platform/environment.h"
 
 namespace {
 
@@ -19,8 +19,7 @@ constexpr int kLoadFailed = 3;
 constexpr int kUsage = 64;
 
 int usage(const std::string& what) {
-    std::cerr << "ostrel-sim: " << what
-              << "\nUsage: ostrel-sim --addin MODULE [--quiet] [--keep-going] SCENARIO\n"
+    std::cerr << "ostrel-sim: " << what << "\nUsage: ostrel-sim --addin MODULE [--quiet] [--keep-going] SCENARIO\n"
               << "Try ostrel-sim --help.\n";
     return kUsage;
 }

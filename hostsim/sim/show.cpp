@@ -14,9 +14,9 @@ std::string text(const std::optional<std::string>& value) {
 
 std::string machine(const std::optional<hostsim::MachineSpec>& spec) {
     if (!spec) return "no machine";
-    std::string out = "machine id=" + text(spec->id) + " vendor=" + text(spec->vendor) +
-                      " model=" + text(spec->model) + " description=" + text(spec->description) +
-                      " technology=" + text(spec->technology);
+    std::string out = "machine id=" + text(spec->id) + " vendor=" + text(spec->vendor) + " model=" +
+                      text(spec->model) + " description=" + text(spec->description) + " technology=" +
+                      text(spec->technology);
     if (spec->rawMachineFile) out += " raw";
     if (spec->writeFails) out += " writefails";
     return out;
@@ -34,8 +34,7 @@ void showState(const hostsim::Host& host, std::ostream& out) {
             out << "    panel " << panel.id << " \"" << panel.name << "\"\n";
             for (const auto& control : panel.controls)
                 out << "      " << (control.isCommand ? "button " : "control ") << control.id
-                    << (control.visible ? " visible" : " hidden") << (control.promoted ? " promoted" : "")
-                    << "\n";
+                    << (control.visible ? " visible" : " hidden") << (control.promoted ? " promoted" : "") << "\n";
         }
     }
     out << "commands:";
@@ -47,8 +46,8 @@ void showState(const hostsim::Host& host, std::ostream& out) {
             << (document.hasCAM ? ", CAM" : "") << ", " << document.bodies.size() << " bodies)"
             << (document.active ? " active" : "") << "\n";
         for (const auto& setup : document.setups)
-            out << "      setup #" << setup.operationId << " " << text(setup.name)
-                << (setup.active ? " active" : "") << " " << machine(setup.machine) << "\n";
+            out << "      setup #" << setup.operationId << " " << text(setup.name) << (setup.active ? " active" : "")
+                << " " << machine(setup.machine) << "\n";
     }
     out << "handlers:";
     const auto counts = host.handlerCounts();

@@ -37,20 +37,11 @@ std::vector<Word> splitLine(const std::string& line) {
                 if (i >= n) break;
                 char escaped = line[i++];
                 switch (escaped) {
-                    case '"':
-                        word.text += '"';
-                        break;
-                    case '\\':
-                        word.text += '\\';
-                        break;
-                    case 'n':
-                        word.text += '\n';
-                        break;
-                    case 't':
-                        word.text += '\t';
-                        break;
-                    default:
-                        throw ScenarioError(std::string("unknown escape \\") + escaped + " in a quoted text");
+                case '"': word.text += '"'; break;
+                case '\\': word.text += '\\'; break;
+                case 'n': word.text += '\n'; break;
+                case 't': word.text += '\t'; break;
+                default: throw ScenarioError(std::string("unknown escape \\") + escaped + " in a quoted text");
                 }
             }
             if (!closed) throw ScenarioError("a quoted text is not closed");
