@@ -8,8 +8,16 @@
 namespace ostrelsim {
 namespace {
 
-Step holds(std::optional<Breach> (*check)(Context&)) {
-    return [check](Context& c) {
+// The invariants read from the log cannot hold without one.
+bool haveLog(Context& c) {
+    if (!c.log.file().empty()) return true;
+    c.fail("no log to read: APPDATA is not set");
+    return false;
+}
+
+Step holds(std::optional<Breach> (*check)(Context&), bool readsLog) {
+    return [check, readsLog](Context& c) {
+        if (readsLog && !haveLog(c)) return;
         if (const auto breach = check(c)) c.fail(breach->invariant + ": " + breach->detail);
     };
 }
@@ -41,7 +49,7 @@ void addInvariantActions(std::vector<Action>& table) {
          "lives; destroyed once.",
          "expect lifecycle", [](const Arguments& a) -> Step {
              a.count(0, 0);
-             return holds([](Context& c) { return c.checker->lifecycle(); });
+             return holds([](Context& c) { return c.checker->lifecycle(); }, true);
          }});
     table.push_back(
         {"expect failures-explained", "",
@@ -50,14 +58,14 @@ void addInvariantActions(std::vector<Action>& table) {
          "whose machine file fails to write or holds raw text).",
          "expect failures-explained", [](const Arguments& a) -> Step {
              a.count(0, 0);
-             return holds([](Context& c) { return c.checker->unexplainedFailures(); });
+             return holds([](Context& c) { return c.checker->unexplainedFailures(); }, true);
          }});
     table.push_back(
         {"expect no-escapes", "",
          "No exception reached the host so far, from an event handler or from the add-in's run or stop.",
          "expect no-escapes", [](const Arguments& a) -> Step {
              a.count(0, 0);
-             return holds([](Context& c) { return c.checker->escapedExceptions(c.addinFailed); });
+             return holds([](Context& c) { return c.checker->escapedExceptions(c.addinFailed); }, false);
          }});
     table.push_back(
         {"expect addin-commands", "N",

@@ -262,7 +262,8 @@ std::string writeShrunkScenario(const ValidateSettings& settings, uint64_t seed,
     std::string header = "# ostrel-sim validate: seed " + std::to_string(seed) + ", level " +
                          std::to_string(settings.level) + "\n# Broken invariant: " + outcome.invariant + "\n";
     if (!outcome.detail.empty()) header += "#   " + outcome.detail + "\n";
-    header += "# First bad line: " + firstBadLine + "\n# Replay: " + replay + "\n";
+    header += "# First bad line: " + firstBadLine +
+              "\n# Replay (with APPDATA, TMP and TEMP pointing into a fresh folder): " + replay + "\n";
 
     // The plain replay must fail the same way; say so when it does not.
     const RunOutcome replayed = runSession(

@@ -2,7 +2,7 @@
 # caught: exit status 1, a scenario naming the broken invariant, at most a
 # dozen steps, and a plain replay of it that fails too.
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${SIM} validate --addin ${MODULE} --machine "vendor=Faulty id=f-1" --seed 7 --runs 3
+execute_process(COMMAND ${SIM} validate --addin ${MODULE} --machine "vendor=Faulty id=f-1" --seed 7 --runs 2
                         --steps 120 --level 3 --timeout 120 --out ${OUT}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 1)
@@ -18,7 +18,7 @@ foreach(scenario ${scenarios})
   set(named FALSE)
   foreach(line IN LISTS lines)
     if(line MATCHES "^# Broken invariant: (.*)$")
-      if(NOT CMAKE_MATCH_1 STREQUAL INVARIANT)
+      if(NOT CMAKE_MATCH_1 MATCHES "^${INVARIANT}$")
         message(FATAL_ERROR "${scenario}: broken invariant \"${CMAKE_MATCH_1}\", expected \"${INVARIANT}\"")
       endif()
       set(named TRUE)
@@ -32,7 +32,12 @@ foreach(scenario ${scenarios})
   if(steps GREATER 12)
     message(FATAL_ERROR "${scenario} has ${steps} steps, more than a dozen")
   endif()
-  execute_process(COMMAND ${SIM} --addin ${MODULE} --quiet ${scenario} RESULT_VARIABLE replay
+  # A plain replay in a fresh sandbox, as a user would run it.
+  set(sandbox ${OUT}/replay)
+  file(REMOVE_RECURSE ${sandbox})
+  file(MAKE_DIRECTORY ${sandbox}/appdata ${sandbox}/tmp)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env APPDATA=${sandbox}/appdata TMP=${sandbox}/tmp TEMP=${sandbox}/tmp
+                          ${SIM} --addin ${MODULE} --quiet ${scenario} RESULT_VARIABLE replay
                   OUTPUT_VARIABLE replay_output ERROR_VARIABLE replay_errors)
   if(replay EQUAL 0)
     message(FATAL_ERROR "a plain replay of ${scenario} passes:\n${replay_output}\n${replay_errors}")

@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         Life{"BeforeDestroyAfterDestruction",
              {{"created", "u/1"}, {"destroyed", "u/1"}, {"beforeDestroy", "u/1"}},
              "beforeDestroy without a live instance"}),
-    [](const ::testing::TestParamInfo<Life>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Life>& param) { return std::string(param.param.name); });
 
 TEST_F(CheckerTest, CountsLiveInstances) {
     life("created", "u/1");
@@ -130,10 +130,11 @@ TEST_F(CheckerTest, AFailedLineIsExplainedOnlyByAFaultOfItsStep) {
     checker.beginStep(false);
     host.setApplicationAvailable(false);
     line("ZOVADocumentEventHandler::notify", "Failed No App available");
-    checker.beginStep(false);
+    checker.endStep();
     host.setApplicationAvailable(true);
     EXPECT_FALSE(checker.unexplainedFailures()) << "the fault was in force at the end of its step";
 
+    checker.beginStep(false);
     line("ZOVADocumentEventHandler::notify", "Failed Unknown exception");
     const auto breach = checker.unexplainedFailures();
     ASSERT_TRUE(breach);
@@ -148,6 +149,7 @@ TEST_F(CheckerTest, AFaultyMachineFileExplainsFailures) {
     checker.beginStep(false);
     host.addSetup("D", std::string("S"), broken);
     line("MySetupCreatedHandler::safeNotify", "Failed expected <");
+    checker.endStep();
     EXPECT_FALSE(checker.unexplainedFailures());
 }
 

@@ -34,7 +34,7 @@ const SessionRequest kQuelvar{
 TEST(SessionGenerator, SameSeedSameSessionOnEveryPlatform) {
     const std::string session = text(kQuelvar);
     EXPECT_EQ(session, text(kQuelvar));
-    EXPECT_EQ(fnv1a(session), 0ull) << session.substr(0, 400);
+    EXPECT_EQ(fnv1a(session), 13714799353827429292ull) << session.substr(0, 400);
     SessionRequest other = kQuelvar;
     other.seed = 4243;
     EXPECT_NE(session, text(other));
