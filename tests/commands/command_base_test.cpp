@@ -1,9 +1,10 @@
 // Putting a command's button into the host and taking it out again.
+#include "zova/commands/command_base.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/commands/command_test_support.h"
 #include "tests/support/host_test.h"
-#include "zova/commands/command_base.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ TEST_F(CommandBaseTest, TooltipTextWithAndWithoutImage) {
 TEST_F(CommandBaseTest, IdAlreadyInUseWarnsAndStillConstructs) {
     host.addCommandDefinition("Taken", "Someone else's");
     const std::string warning =
-        "CommandId \"Taken\" is already in use. You might experience inconsistent behaviour with this command. "
+        "CommandId \"Taken\" is already in use. You might experience inconsistent behaviour with this "
+        "command. "
         "Choose a unique ID to resolve this.";
 
     ZOVA::CommandBase command("Taken", definitionIn("ToolsUtilityPanel", "ToolsTab"));
@@ -249,6 +251,48 @@ TEST_F(CommandBaseTest, DestructionTakesTheButtonOut) {
     EXPECT_FALSE(control(host, "ToolsUtilityPanel", "Scoped"));
     EXPECT_FALSE(hasDefinition(host, "Scoped"));
     EXPECT_EQ(host.totalHandlerCount(), 0u);
+}
+
+TEST_F(CommandBaseTest, CommandGoingAfterAFailedStopLeavesNoHandlerAndTakesTheButtonOutWhenItCan) {
+    struct Case {
+        const char* id;
+        bool application;     // which part of the host is out of reach
+        bool reachableAgain;  // before the command goes
+    };
+    const Case cases[] = {
+        {"GoesWithoutApplication", true, false},
+        {"GoesWithoutUserInterface", false, false},
+        {"GoesWithApplicationBack", true, true},
+        {"GoesWithUserInterfaceBack", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto reachable = [&](bool yes) {
+            if (c.application) {
+                host.setApplicationAvailable(yes);
+            } else {
+                host.setUserInterfaceAvailable(yes);
+            }
+        };
+        {
+            ZOVA::CommandBase command(c.id, definitionIn("ToolsUtilityPanel", "ToolsTab"));
+            command.run();
+            host.clickCommand(c.id);  // its command handlers have been attached and taken off once
+            reachable(false);
+            command.stop();
+            if (c.reachableAgain) reachable(true);
+        }
+        EXPECT_EQ(host.totalHandlerCount(), 0u) << "no freed handler is left attached";
+        if (!c.reachableAgain) {
+            reachable(true);
+            EXPECT_TRUE(hasDefinition(host, c.id)) << "nothing could be removed";
+            host.clickCommand(c.id);  // the button left behind reaches no handler
+        } else {
+            EXPECT_FALSE(control(host, "ToolsUtilityPanel", c.id));
+            EXPECT_FALSE(hasDefinition(host, c.id));
+        }
+        EXPECT_TRUE(host.messageBoxes().empty());
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "tests/lifecycle/lifecycle_fixture.h"
+#include "zova/machines/beat_timer.h"
+#include "zova/machines/heartbeat.h"
 
 namespace lifecycle {
 namespace {
@@ -170,6 +172,25 @@ TEST_F(HeartBeatTest, DroppingARunningHeartBeatStopsAndJoinsItsThread) {
     EXPECT_TRUE(log.contains("heartBeatThreadFunc", "DONE"));
     EXPECT_TRUE(host.customEventIds().empty());
     EXPECT_EQ(host.totalHandlerCount(), 0u);
+}
+
+// A stop request must cut the timing thread's sleep short: with an hour-long
+// period, a thread that slept its period out would hold the join (and the
+// host's main thread) for that hour, and the suite's timeout fails the test.
+TEST_F(HeartBeatTest, AStopRequestWakesTheTimingThreadFromItsSleep) {
+    const std::string eventId = "Test Add-In/sleeper";
+    ASSERT_TRUE(velmora::core::Application::get()->registerCustomEvent(eventId));
+    ZOVA::BeatTimer timer(std::chrono::hours(1));
+    timer.arm();
+    std::thread timing(ZOVA::heartBeatThreadFunc, &timer, eventId);
+    // The first beat is fired at once; then the thread sleeps.
+    while (host.queuedCustomEvents() == 0) std::this_thread::sleep_for(milliseconds(1));
+
+    timer.requestStop();
+    timing.join();
+    EXPECT_EQ(log.messagesFrom("heartBeatThreadFunc"), (std::vector<std::string>{"DONE"}));
+    EXPECT_EQ(host.queuedCustomEvents(), 1u);
+    velmora::core::Application::get()->unregisterCustomEvent(eventId);
 }
 
 TEST_F(HeartBeatTest, WithoutInstancesABeatOnlyLogsItself) {

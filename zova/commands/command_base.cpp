@@ -38,27 +38,10 @@ CommandBase::CommandBase(std::string id, CommandDefinition definition)
 CommandBase::~CommandBase() {
     // Only a command that put its button in takes it out: commands share
     // their id, and one that never ran (another setup's printer, say) must
-    // not delete the button of the one that is showing it.
+    // not delete the button of the one that is showing it. A stop() that
+    // failed earlier (host unreachable) is tried once more here. Whatever
+    // stays in the host, the handlers take themselves off it as they go.
     if (ranSinceStop) stop();
-    // stop() leaves the host definition alone when the panel is gone; its
-    // command-created registration must not outlive the handler it names.
-    // A copy still sharing the handler keeps it attached.
-    if (createdHandler.use_count() == 1) detachCreatedHandler();
-}
-
-void CommandBase::detachCreatedHandler() noexcept {
-    try {
-        vc::Ptr<vc::UserInterface> ui = getUI();
-        if (!ui) return;
-        vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();
-        if (!definitions) return;
-        vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId);
-        if (!definition || !definition->isValid()) return;
-        vc::Ptr<vc::CommandCreatedEvent> created = definition->commandCreated();
-        if (created) created->remove(createdHandler.get());
-    } catch (...) {
-        // Teardown: without a UI there is no registration left to take off.
-    }
 }
 
 void CommandBase::validateParameters() {
@@ -87,8 +70,8 @@ void CommandBase::run() {
                                                   commandDefinition.toolbarPanelName, "", true);
             }
             if (!panel) {
-                throw std::runtime_error("Could not find ToolbarPanelID \"" + commandDefinition.toolbarPanelID +
-                                         "\"");
+                throw std::runtime_error("Could not find ToolbarPanelID \"" +
+                                         commandDefinition.toolbarPanelID + "\"");
             }
         }
 
@@ -105,12 +88,12 @@ void CommandBase::run() {
                     tooltip = " < img src = \"file:///" + commandDefinition.tooltipImage + "\"><p>";
                 }
                 tooltip += commandDefinition.tooltip + "<br><br>";
-                definition = definitions->addButtonDefinition(commandId, commandDefinition.commandName, tooltip,
-                                                              commandDefinition.resourceFolder);
+                definition = definitions->addButtonDefinition(commandId, commandDefinition.commandName,
+                                                              tooltip, commandDefinition.resourceFolder);
             }
             if (!definition) throw std::runtime_error("Could not create command!");
 
-            definition->commandCreated()->add(createdHandler.get());
+            createdHandler->attachTo(definition);
             control = panel->controls()->addCommand(definition, "", false);
         }
         if (control) {
@@ -125,20 +108,29 @@ void CommandBase::run() {
 }
 
 void CommandBase::stop() {
-    ranSinceStop = false;
+    // ranSinceStop is cleared only once stop() got through: a command that
+    // goes after a failed stop() still takes its button out, if the host can
+    // be reached by then.
     try {
         vc::Ptr<vc::UserInterface> ui = getUI();
         vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();
 
         vc::Ptr<vc::ToolbarPanel> panel = ui->allToolbarPanels()->itemById(commandDefinition.toolbarPanelID);
-        if (!panel) return;
+        if (!panel) {
+            ranSinceStop = false;
+            return;
+        }
 
         vc::Ptr<vc::ToolbarControl> control = panel->controls()->itemById(commandId);
         vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId);
 
         if (control && control->isValid()) control->deleteObject();
-        // Deleting the definition also drops the command-created registration.
-        if (definition && definition->isValid()) definition->deleteObject();
+        if (definition && definition->isValid()) {
+            // Deleting the definition also drops the command-created registration.
+            definition->deleteObject();
+            createdHandler->detachAll();
+        }
+        ranSinceStop = false;
     } catch (const std::exception& e) {
         showCommandError(std::string("Error in CommandBase::stop(): ") + e.what());
     } catch (...) {
@@ -147,39 +139,29 @@ void CommandBase::stop() {
 }
 
 void CommandBase::registerHandlers(vc::Ptr<vc::Command> command) {
-    command->destroy()->add(destroyHandler.get());
-    command->execute()->add(executeHandler.get());
-    command->inputChanged()->add(inputChangedHandler.get());
-    command->executePreview()->add(previewHandler.get());
+    destroyHandler->attachTo(command);
+    executeHandler->attachTo(command);
+    inputChangedHandler->attachTo(command);
+    previewHandler->attachTo(command);
     command.reset();
 }
 
 void CommandBase::unregisterHandlers(vc::Ptr<vc::Command> command) {
-    if (destroyHandler) command->destroy()->remove(destroyHandler.get());
-    if (executeHandler) command->execute()->remove(executeHandler.get());
-    if (inputChangedHandler) command->inputChanged()->remove(inputChangedHandler.get());
-    if (previewHandler) command->executePreview()->remove(previewHandler.get());
+    if (destroyHandler) destroyHandler->detachFrom(command);
+    if (executeHandler) executeHandler->detachFrom(command);
+    if (inputChangedHandler) inputChangedHandler->detachFrom(command);
+    if (previewHandler) previewHandler->detachFrom(command);
     command.reset();
 }
 
-void CommandBase::onCreate() {
-    log("...", "CommandBase::onCreate");
-}
+void CommandBase::onCreate() { log("...", "CommandBase::onCreate"); }
 
-void CommandBase::onDestroy() {
-    log("...", "CommandBase::onDestroy");
-}
+void CommandBase::onDestroy() { log("...", "CommandBase::onDestroy"); }
 
-void CommandBase::onPreview() {
-    log("...", "CommandBase::onPreview");
-}
+void CommandBase::onPreview() { log("...", "CommandBase::onPreview"); }
 
-void CommandBase::onInputChanged() {
-    log("...", "CommandBase::onInputChanged");
-}
+void CommandBase::onInputChanged() { log("...", "CommandBase::onInputChanged"); }
 
-void CommandBase::onExecute() {
-    log("...", "CommandBase::onExecute");
-}
+void CommandBase::onExecute() { log("...", "CommandBase::onExecute"); }
 
 }  // namespace ZOVA

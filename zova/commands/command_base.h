@@ -29,10 +29,11 @@ public:
     CommandBase(std::string commandId, CommandDefinition commandDefinition);
     CommandBase(const CommandBase&) = default;
     CommandBase& operator=(const CommandBase&) = default;
-    // Calls stop() when run() was called since the last stop(), so the
-    // button leaves the host with the command that put it in, while a command
-    // that never showed it leaves alone a button another command with the
-    // same id shows. A definition that stop() had to leave keeps no
+    // Calls stop() when run() was called since the last stop() that got
+    // through, so the button leaves the host with the command that put it in
+    // (also after a stop() that failed while the host could not be reached),
+    // while a command that never showed it leaves alone a button another
+    // command with the same id shows. Whatever stays in the host keeps no
     // registration of a handler freed here.
     virtual ~CommandBase();
 
@@ -58,8 +59,6 @@ private:
     friend class CommandDestroyHandler;
 
     void validateParameters();
-    // Takes createdHandler off the host definition with this id, if any.
-    void detachCreatedHandler() noexcept;
     // Ties destroy, execute, input-changed and execute-preview handlers to a
     // created host command (and unties them, in the same order).
     void registerHandlers(velmora::core::Ptr<velmora::core::Command> command);
@@ -72,7 +71,7 @@ private:
     std::shared_ptr<CommandExecuteHandler> executeHandler;
     std::shared_ptr<CommandExecutePreviewHandler> previewHandler;
     std::shared_ptr<CommandInputChangeHandler> inputChangedHandler;
-    // run() was called and stop() has not been since.
+    // run() was called and no stop() has got through since.
     bool ranSinceStop = false;
 };
 

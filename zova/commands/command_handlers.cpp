@@ -15,7 +15,8 @@ namespace {
 // The frame every handler shares: a trace line, nothing for a handler whose
 // command is gone, and no exception back into the host.
 template <class Action>
-void notifyFrame(CommandBase* command, const char* traceSource, const char* notifySource, Action action) noexcept {
+void notifyFrame(CommandBase* command, const char* traceSource, const char* notifySource,
+                 Action action) noexcept {
     try {
         try {
             log("", traceSource);
@@ -35,35 +36,72 @@ void notifyFrame(CommandBase* command, const char* traceSource, const char* noti
 }  // namespace
 
 CommandCreatedHandler::CommandCreatedHandler(CommandBase* owner) : command(owner) {}
+CommandCreatedHandler::~CommandCreatedHandler() { attachments.detachAll(this); }
+
+void CommandCreatedHandler::attachTo(const vc::Ptr<vc::CommandDefinition>& definition) {
+    attachments.attach(this, definition->commandCreated(), definition);
+}
+
+void CommandCreatedHandler::detachAll() noexcept { attachments.detachAll(this); }
 
 void CommandCreatedHandler::notify(const vc::Ptr<vc::CommandCreatedEventArgs>& eventArgs) {
-    notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify", [&] {
-        command->registerHandlers(eventArgs->command());
-        command->onCreate();
-    });
+    notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify",
+                [&] {
+                    command->registerHandlers(eventArgs->command());
+                    command->onCreate();
+                });
 }
 
 CommandDestroyHandler::CommandDestroyHandler(CommandBase* owner) : command(owner) {}
+CommandDestroyHandler::~CommandDestroyHandler() { attachments.detachAll(this); }
+
+void CommandDestroyHandler::attachTo(const vc::Ptr<vc::Command>& hostCommand) {
+    attachments.attach(this, hostCommand->destroy(), hostCommand);
+}
+
+void CommandDestroyHandler::detachFrom(const vc::Ptr<vc::Command>& hostCommand) {
+    attachments.detach(this, hostCommand->destroy(), hostCommand);
+}
 
 void CommandDestroyHandler::notify(const vc::Ptr<vc::CommandEventArgs>& eventArgs) {
-    notifyFrame(command, "CommandDestroyHandler::CommandDestroyHandler", "CommandDestroyHandler::notify", [&] {
-        vc::Ptr<vc::Command> hostCommand = eventArgs->command();
-        command->onDestroy();
-        command->unregisterHandlers(std::move(hostCommand));
-    });
+    notifyFrame(command, "CommandDestroyHandler::CommandDestroyHandler", "CommandDestroyHandler::notify",
+                [&] {
+                    vc::Ptr<vc::Command> hostCommand = eventArgs->command();
+                    command->onDestroy();
+                    command->unregisterHandlers(std::move(hostCommand));
+                });
 }
 
 CommandExecuteHandler::CommandExecuteHandler(CommandBase* owner) : command(owner) {}
+CommandExecuteHandler::~CommandExecuteHandler() { attachments.detachAll(this); }
+
+void CommandExecuteHandler::attachTo(const vc::Ptr<vc::Command>& hostCommand) {
+    attachments.attach(this, hostCommand->execute(), hostCommand);
+}
+
+void CommandExecuteHandler::detachFrom(const vc::Ptr<vc::Command>& hostCommand) {
+    attachments.detach(this, hostCommand->execute(), hostCommand);
+}
 
 void CommandExecuteHandler::notify(const vc::Ptr<vc::CommandEventArgs>& eventArgs) {
-    notifyFrame(command, "CommandExecuteHandler::CommandExecuteHandler", "CommandExecuteHandler::notify", [&] {
-        vc::Ptr<vc::Command> hostCommand = eventArgs->command();
-        hostCommand.reset();
-        command->onExecute();
-    });
+    notifyFrame(command, "CommandExecuteHandler::CommandExecuteHandler", "CommandExecuteHandler::notify",
+                [&] {
+                    vc::Ptr<vc::Command> hostCommand = eventArgs->command();
+                    hostCommand.reset();
+                    command->onExecute();
+                });
 }
 
 CommandExecutePreviewHandler::CommandExecutePreviewHandler(CommandBase* owner) : command(owner) {}
+CommandExecutePreviewHandler::~CommandExecutePreviewHandler() { attachments.detachAll(this); }
+
+void CommandExecutePreviewHandler::attachTo(const vc::Ptr<vc::Command>& hostCommand) {
+    attachments.attach(this, hostCommand->executePreview(), hostCommand);
+}
+
+void CommandExecutePreviewHandler::detachFrom(const vc::Ptr<vc::Command>& hostCommand) {
+    attachments.detach(this, hostCommand->executePreview(), hostCommand);
+}
 
 void CommandExecutePreviewHandler::notify(const vc::Ptr<vc::CommandEventArgs>&) {
     notifyFrame(command, "CommandExecutePreviewHandler::CommandExecutePreviewHandler",
@@ -71,10 +109,19 @@ void CommandExecutePreviewHandler::notify(const vc::Ptr<vc::CommandEventArgs>&) 
 }
 
 CommandInputChangeHandler::CommandInputChangeHandler(CommandBase* owner) : command(owner) {}
+CommandInputChangeHandler::~CommandInputChangeHandler() { attachments.detachAll(this); }
+
+void CommandInputChangeHandler::attachTo(const vc::Ptr<vc::Command>& hostCommand) {
+    attachments.attach(this, hostCommand->inputChanged(), hostCommand);
+}
+
+void CommandInputChangeHandler::detachFrom(const vc::Ptr<vc::Command>& hostCommand) {
+    attachments.detach(this, hostCommand->inputChanged(), hostCommand);
+}
 
 void CommandInputChangeHandler::notify(const vc::Ptr<vc::InputChangedEventArgs>&) {
-    notifyFrame(command, "CommandInputChangeHandler::CommandInputChangeHandler", "CommandInputChangeHandler::notify",
-                [&] { command->onInputChanged(); });
+    notifyFrame(command, "CommandInputChangeHandler::CommandInputChangeHandler",
+                "CommandInputChangeHandler::notify", [&] { command->onInputChanged(); });
 }
 
 }  // namespace ZOVA

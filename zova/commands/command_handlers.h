@@ -1,13 +1,16 @@
 // The five handlers through which host command events reach a CommandBase's
 // hooks. The CommandBase owns them (shared pointers); the host only keeps them
 // registered and never owns or deletes them. Each holds a plain back-pointer
-// to the command it serves, which must outlive its registrations.
+// to the command it serves, which must outlive its registrations. Each
+// remembers the host events it is attached to and takes itself off them when
+// it goes, whether or not the host's UI can still be reached then.
 //
 // notify() runs on the host's main thread and never lets an exception out: a
 // failure is logged as "Failed <text>" under "<Class>::notify".
 #pragma once
 
 #include "host/host.h"
+#include "zova/commands/handler_attachments.h"
 #include "zova/export.h"
 
 namespace ZOVA {
@@ -19,9 +22,19 @@ class CommandBase;
 class ZOVA_API CommandCreatedHandler : public velmora::core::CommandCreatedEventHandler {
 public:
     explicit CommandCreatedHandler(CommandBase* command);
+    ~CommandCreatedHandler() override;
     void notify(const velmora::core::Ptr<velmora::core::CommandCreatedEventArgs>& eventArgs) override;
 
+    // Adds this handler to the definition's command-created event.
+    void attachTo(const velmora::core::Ptr<velmora::core::CommandDefinition>& definition);
+    // Takes this handler off every event it is on; never throws.
+    void detachAll() noexcept;
+
     CommandBase* command;
+
+private:
+    HandlerAttachments<velmora::core::CommandCreatedEventHandler, velmora::core::CommandCreatedEvent>
+        attachments;
 };
 
 // Registered with a created command's destroy event: calls onDestroy(), then
@@ -29,36 +42,72 @@ public:
 class ZOVA_API CommandDestroyHandler : public velmora::core::CommandEventHandler {
 public:
     explicit CommandDestroyHandler(CommandBase* command);
+    ~CommandDestroyHandler() override;
     void notify(const velmora::core::Ptr<velmora::core::CommandEventArgs>& eventArgs) override;
 
+    // Adds this handler to its event of a created host command, and takes it
+    // off again.
+    void attachTo(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
+    void detachFrom(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
+
     CommandBase* command;
+
+private:
+    HandlerAttachments<velmora::core::CommandEventHandler, velmora::core::CommandEvent> attachments;
 };
 
 // Registered with a created command's execute event: calls onExecute().
 class ZOVA_API CommandExecuteHandler : public velmora::core::CommandEventHandler {
 public:
     explicit CommandExecuteHandler(CommandBase* command);
+    ~CommandExecuteHandler() override;
     void notify(const velmora::core::Ptr<velmora::core::CommandEventArgs>& eventArgs) override;
 
+    // Adds this handler to its event of a created host command, and takes it
+    // off again.
+    void attachTo(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
+    void detachFrom(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
+
     CommandBase* command;
+
+private:
+    HandlerAttachments<velmora::core::CommandEventHandler, velmora::core::CommandEvent> attachments;
 };
 
 // Registered with a created command's execute-preview event: calls onPreview().
 class ZOVA_API CommandExecutePreviewHandler : public velmora::core::CommandEventHandler {
 public:
     explicit CommandExecutePreviewHandler(CommandBase* command);
+    ~CommandExecutePreviewHandler() override;
     void notify(const velmora::core::Ptr<velmora::core::CommandEventArgs>& eventArgs) override;
 
+    // Adds this handler to its event of a created host command, and takes it
+    // off again.
+    void attachTo(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
+    void detachFrom(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
+
     CommandBase* command;
+
+private:
+    HandlerAttachments<velmora::core::CommandEventHandler, velmora::core::CommandEvent> attachments;
 };
 
 // Registered with a created command's input-changed event: calls onInputChanged().
 class ZOVA_API CommandInputChangeHandler : public velmora::core::InputChangedEventHandler {
 public:
     explicit CommandInputChangeHandler(CommandBase* command);
+    ~CommandInputChangeHandler() override;
     void notify(const velmora::core::Ptr<velmora::core::InputChangedEventArgs>& eventArgs) override;
 
+    // Adds this handler to its event of a created host command, and takes it
+    // off again.
+    void attachTo(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
+    void detachFrom(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
+
     CommandBase* command;
+
+private:
+    HandlerAttachments<velmora::core::InputChangedEventHandler, velmora::core::InputChangedEvent> attachments;
 };
 
 }  // namespace ZOVA

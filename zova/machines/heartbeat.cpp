@@ -53,10 +53,10 @@ void HeartBeat::start() {
     log("start", "HeartBeat::start");
     // A second start while the timing thread runs would replace a running
     // thread (which ends the process) and free a handler the host still holds.
-    // A thread that a failed stop already told to end is only waited for: it
-    // leaves its loop within one sleep.
+    // A thread that a failed stop already told to end is only waited for: the
+    // stop woke it, so it is leaving its loop.
     if (thread.joinable()) {
-        if (!stopFlag.load(std::memory_order_seq_cst)) throw std::logic_error("Heart beat is already running");
+        if (!timer.stopRequested()) throw std::logic_error("Heart beat is already running");
         thread.join();
     }
 
@@ -70,8 +70,8 @@ void HeartBeat::start() {
     handler = std::make_unique<MyHeartBeatEventHandler>(owner);
     if (!customEvent) throw UnknownException();
     customEvent->add(handler.get());
-    stopFlag.store(false, std::memory_order_seq_cst);
-    thread = std::thread(heartBeatThreadFunc, &stopFlag, eventId);
+    timer.arm();
+    thread = std::thread(heartBeatThreadFunc, &timer, eventId);
     log("done", "HeartBeat::start");
 }
 
@@ -82,7 +82,7 @@ void HeartBeat::stop() {
         customEvent->remove(handler.get());
         handler.reset();
     }
-    stopFlag.store(true, std::memory_order_seq_cst);
+    timer.requestStop();
     auto app = Application::get();
     if (!app) throw UnknownException();
     app->unregisterCustomEvent(eventId);
@@ -99,7 +99,7 @@ void HeartBeat::shutdownQuietly() noexcept {
         }
         handler.reset();
     }
-    stopFlag.store(true, std::memory_order_seq_cst);
+    timer.requestStop();
     if (registered) {
         try {
             if (auto app = Application::get()) {
@@ -120,16 +120,16 @@ void HeartBeat::shutdownQuietly() noexcept {
     }
 }
 
-void heartBeatThreadFunc(std::atomic<bool>* stopFlag, std::string eventId) {
+void heartBeatThreadFunc(BeatTimer* timer, std::string eventId) {
     try {
-        while (!stopFlag->load(std::memory_order_seq_cst)) {
+        while (!timer->stopRequested()) {
             auto app = Application::get();
             if (!app) throw std::runtime_error("No App available");
             app->fireCustomEvent(eventId, "");
             app.reset();
-            // Sleep on the monotonic clock until a whole second has passed.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::nanoseconds(1000000000);
-            while (std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_until(deadline);
+            // The period counts from after the fire, as the beat always has;
+            // a stop request ends the sleep at once.
+            if (timer->sleepFrom(BeatTimer::Clock::now())) break;
         }
     } catch (const std::exception& e) {
         reportThreadFailure(e.what());

@@ -8,15 +8,16 @@
 // Ownership: the EXMIimpl owns its HeartBeat by value; the HeartBeat owns its
 // handler and its thread and holds a plain back-pointer to the EXMIimpl.
 // Threads: start, stop and the destructor on the main thread only. The timing
-// thread shares nothing with them but the atomic stop flag.
+// thread shares nothing with them but the BeatTimer (its stop flag and the
+// condition it sleeps on).
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "host/host.h"
+#include "zova/machines/beat_timer.h"
 
 namespace ZOVA {
 
@@ -49,8 +50,8 @@ public:
     // std::logic_error("Heart beat is already running") while a started thread
     // has not been stopped (a second run of the same framework object).
     void start();
-    // Detaches the handler, ends the timing thread and waits for it (up to
-    // about one second). Throws on host failures, and at the join when the
+    // Detaches the handler, wakes the timing thread from its sleep and waits
+    // for it to end. Throws on host failures, and at the join when the
     // heartbeat was never started.
     void stop();
     // Takes down whatever is still up (handler, event, thread) and logs
@@ -64,16 +65,17 @@ private:
     velmora::core::Ptr<velmora::core::CustomEvent> customEvent;
     std::thread thread;
     std::unique_ptr<MyHeartBeatEventHandler> handler;
-    std::atomic<bool> stopFlag{false};
+    BeatTimer timer;
     std::string eventId;
     // Whether eventId is registered with the host and not yet unregistered, so
     // that teardown can drop an event that a failed stop left behind.
     bool registered = false;
 };
 
-// The timing thread: fires `eventId` at once and then about once per second
-// until *stopFlag is true. When the host application is missing or a host call
-// fails it logs the failure and ends; it never ends the process.
-void heartBeatThreadFunc(std::atomic<bool>* stopFlag, std::string eventId);
+// The timing thread: fires `eventId` at once and then once per period of
+// `timer` (one second for the HeartBeat) until a stop is requested, which also
+// cuts its current sleep short. When the host application is missing or a host
+// call fails it logs the failure and ends; it never ends the process.
+void heartBeatThreadFunc(BeatTimer* timer, std::string eventId);
 
 }  // namespace ZOVA

@@ -1,0 +1,65 @@
+// The host events one command handler is attached to, each with the host
+// object the event belongs to (a command definition or a created command).
+// Keeping the events themselves lets a handler take itself off them when it
+// goes, even when the host's application or UI can no longer be reached to
+// look them up again: the host must never call a handler that was freed.
+//
+// Owned by the handler it serves; main thread only.
+#pragma once
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "host/base.h"
+
+namespace ZOVA {
+
+template <class Handler, class Event>
+class HandlerAttachments {
+public:
+    // Adds `handler` to `event` of `owner` and remembers it. An event the
+    // handler is on already is remembered once.
+    void attach(Handler* handler, const velmora::core::Ptr<Event>& event,
+                const velmora::core::Ptr<velmora::core::Base>& owner) {
+        if (event->add(handler)) entries.push_back({owner, event});
+    }
+
+    // Removes `handler` from `event` of `owner` and forgets that attachment.
+    // A host that hands out a new view for the same object gives no pointer
+    // to match: then the only attachment left is the one meant.
+    void detach(Handler* handler, const velmora::core::Ptr<Event>& event,
+                const velmora::core::Ptr<velmora::core::Base>& owner) {
+        event->remove(handler);
+        auto same = std::find_if(entries.begin(), entries.end(),
+                                 [&](const Entry& entry) { return entry.owner.get() == owner.get(); });
+        if (same != entries.end()) {
+            entries.erase(same);
+        } else if (entries.size() == 1) {
+            entries.clear();
+        }
+    }
+
+    // Takes `handler` off every event it is still on; never throws.
+    void detachAll(Handler* handler) noexcept {
+        for (auto& entry : entries) {
+            try {
+                entry.event->remove(handler);
+            } catch (...) {
+                // An event that cannot be reached any more calls nobody.
+            }
+        }
+        entries.clear();
+    }
+
+    bool empty() const noexcept { return entries.empty(); }
+
+private:
+    struct Entry {
+        velmora::core::Ptr<velmora::core::Base> owner;
+        velmora::core::Ptr<Event> event;
+    };
+    std::vector<Entry> entries;
+};
+
+}  // namespace ZOVA
