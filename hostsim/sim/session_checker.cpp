@@ -133,8 +133,12 @@ std::optional<Breach> SessionChecker::unexplainedFailures() {
         if (entry.message.compare(0, 7, "Failed ") != 0) continue;
         const uint64_t offset = log_.offsetOf(failuresRead_);
         while (step + 1 < steps_.size() && steps_[step + 1].logStart <= offset) ++step;
-        // Lines before the first step and after the last belong to them.
-        if (!steps_.empty() && steps_[step].explainsFailures) continue;
+        // Lines before the first step and after the last belong to them. The
+        // heartbeat's timing thread writes on its own time, so a fault of the
+        // step before explains a line too.
+        if (!steps_.empty() &&
+            (steps_[step].explainsFailures || (step > 0 && steps_[step - 1].explainsFailures)))
+            continue;
         failureBreach_ = Breach{kUnexplainedFailureInvariant, quoted(entry.source + " | " + entry.message)};
         break;
     }

@@ -9,8 +9,10 @@
 // host fault itself (an event without a setup or without arguments), or when,
 // at the start or the end of that step, a fault is in force: the application
 // or the user interface unavailable, exports failing, or a setup whose machine
-// file fails to write or holds raw (possibly malformed) text. Any other
-// "Failed" line is a fault of the add-in.
+// file fails to write or holds raw (possibly malformed) text. As the
+// heartbeat's timing thread logs on its own time, a fault that explains the
+// step before explains a line too. Any other "Failed" line is a fault of the
+// add-in.
 #pragma once
 
 #include <cstdint>

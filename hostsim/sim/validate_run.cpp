@@ -199,14 +199,24 @@ std::vector<GeneratedStep> shrinkSession(const ValidateSettings& settings, std::
         }
     // Lines the run skipped changed nothing: without them the scenario plays
     // in plain ostrel-sim too.
+    // Where a skipped line still counts as a step (a fault of the step before
+    // explains a "Failed" line), it becomes a line that only prints.
     if (!last.skippedLines.empty()) {
-        std::vector<GeneratedStep> played;
-        for (size_t i = 0; i < steps.size(); ++i)
-            if (std::find(last.skippedLines.begin(), last.skippedLines.end(), static_cast<long>(i + 1)) ==
-                last.skippedLines.end())
-                played.push_back(steps[i]);
-        ++budget;
-        if (failsAlike(played)) steps = played;
+        const std::vector<long> skipped = last.skippedLines;
+        auto isSkipped = [&](size_t i) {
+            return std::find(skipped.begin(), skipped.end(), static_cast<long>(i + 1)) != skipped.end();
+        };
+        std::vector<GeneratedStep> played, marked;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            if (!isSkipped(i)) played.push_back(steps[i]);
+            marked.push_back(isSkipped(i) ? GeneratedStep{{"print", "\"(a step the host refused)\""}, 2}
+                                          : steps[i]);
+        }
+        budget += 2;
+        if (failsAlike(played))
+            steps = played;
+        else if (failsAlike(marked))
+            steps = marked;
     }
     return steps;
 }

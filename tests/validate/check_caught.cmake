@@ -39,8 +39,10 @@ foreach(scenario ${scenarios})
   execute_process(COMMAND ${CMAKE_COMMAND} -E env APPDATA=${sandbox}/appdata TMP=${sandbox}/tmp TEMP=${sandbox}/tmp
                           ${SIM} --addin ${MODULE} --quiet ${scenario} RESULT_VARIABLE replay
                   OUTPUT_VARIABLE replay_output ERROR_VARIABLE replay_errors)
-  if(replay EQUAL 0)
-    message(FATAL_ERROR "a plain replay of ${scenario} passes:\n${replay_output}\n${replay_errors}")
+  # 1: an expectation failed; a crash or sanitizer report ends otherwise. Not
+  # 0 (it passes) and not 2 (a line the host refuses).
+  if(replay EQUAL 0 OR replay EQUAL 2)
+    message(FATAL_ERROR "a plain replay of ${scenario} ends with ${replay}:\n${replay_output}\n${replay_errors}")
   endif()
   message(STATUS "${scenario}: ${steps} steps, replay status ${replay}")
 endforeach()
