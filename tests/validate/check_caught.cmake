@@ -2,8 +2,8 @@
 # caught: exit status 1, a scenario naming the broken invariant, at most a
 # dozen steps, and a plain replay of it that fails too.
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${SIM} validate --addin ${MODULE} --machine "vendor=Faulty id=f-1" --seed 7 --runs 2
-                        --steps 120 --level 3 --timeout 120 --out ${OUT}
+execute_process(COMMAND ${SIM} validate --addin ${MODULE} --machine "vendor=Faulty id=f-1" --seed ${SEED} --runs 2
+                        --steps 200 --level ${LEVEL} --timeout 120 --out ${OUT}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 1)
   message(FATAL_ERROR "validate answered ${status}, not 1:\n${output}\n${errors}")

@@ -135,6 +135,7 @@ TEST_F(CheckerTest, AFailedLineIsExplainedOnlyByAFaultOfItsStep) {
     EXPECT_FALSE(checker.unexplainedFailures()) << "the fault was in force at the end of its step";
 
     checker.beginStep(false);
+    checker.beginStep(false);  // the step before explains a line too (the heartbeat's thread)
     line("ZOVADocumentEventHandler::notify", "Failed Unknown exception");
     const auto breach = checker.unexplainedFailures();
     ASSERT_TRUE(breach);
