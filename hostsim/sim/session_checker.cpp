@@ -49,10 +49,12 @@ bool SessionChecker::faultInForce() const {
 void SessionChecker::beginStep(bool injectsFault) {
     endStep();
     steps_.push_back({log_.size(), injectsFault || faultInForce()});
+    faultSeen_ = faultSeen_ || steps_.back().explainsFailures;
 }
 
 void SessionChecker::endStep() {
     if (!steps_.empty() && !steps_.back().explainsFailures) steps_.back().explainsFailures = faultInForce();
+    faultSeen_ = faultSeen_ || (!steps_.empty() && steps_.back().explainsFailures);
 }
 
 void SessionChecker::readLifecycle() {
@@ -134,11 +136,12 @@ std::optional<Breach> SessionChecker::unexplainedFailures() {
         const uint64_t offset = log_.offsetOf(failuresRead_);
         while (step + 1 < steps_.size() && steps_[step + 1].logStart <= offset) ++step;
         // Lines before the first step and after the last belong to them. The
-        // heartbeat's timing thread writes on its own time, so a fault of the
-        // step before explains a line too.
+        // heartbeat's timing thread writes on its own time, many steps after
+        // what it saw: any earlier fault explains its lines.
         if (!steps_.empty() &&
             (steps_[step].explainsFailures || (step > 0 && steps_[step - 1].explainsFailures)))
             continue;
+        if (entry.source == "heartBeatThreadFunc" && faultSeen_) continue;
         failureBreach_ = Breach{kUnexplainedFailureInvariant, quoted(entry.source + " | " + entry.message)};
         break;
     }

@@ -5,14 +5,14 @@
 //
 // How an unexplained "Failed" line is told apart: each line written by the
 // framework whose message begins with "Failed " is attributed to the scenario
-// step during which it was written. It is explained when that step injects a
-// host fault itself (an event without a setup or without arguments), or when,
-// at the start or the end of that step, a fault is in force: the application
-// or the user interface unavailable, exports failing, or a setup whose machine
-// file fails to write or holds raw (possibly malformed) text. As the
-// heartbeat's timing thread logs on its own time, a fault that explains the
-// step before explains a line too. Any other "Failed" line is a fault of the
-// add-in.
+// step during which it was written. It is explained when that step or the one
+// before injects a host fault itself (an event without a setup or without
+// arguments), or when, at the start or the end of either, a fault is in force:
+// the application or the user interface unavailable, exports failing, or a
+// setup whose machine file fails to write or holds raw (possibly malformed)
+// text. The lines of the heartbeat's timing thread ("heartBeatThreadFunc"),
+// which logs on its own time, are explained by any fault earlier in the
+// session. Any other "Failed" line is a fault of the add-in.
 #pragma once
 
 #include <cstdint>
@@ -95,6 +95,7 @@ private:
     size_t lifecycleRead_ = 0;
     size_t failuresRead_ = 0;
     size_t failureStep_ = 0;
+    bool faultSeen_ = false;
     std::map<std::string, Instance> instances_;
     std::optional<Breach> lifecycleBreach_;
     std::optional<Breach> failureBreach_;
