@@ -105,6 +105,7 @@ std::string helpText() {
     std::string text =
         "Usage: ostrel-sim --addin MODULE [--quiet] [--keep-going] SCENARIO\n"
         "       ostrel-sim --help\n"
+        "       ostrel-sim validate --addin MODULE ...   (random sessions; see ostrel-sim validate --help)\n"
         "\n"
         "Plays a scenario against the simulated Ostrel host: resets the host, loads the add-in MODULE (a shared\n"
         "library exporting `run` and `stop`) as the host does, calls its run, plays SCENARIO line by line (`-`\n"

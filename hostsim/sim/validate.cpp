@@ -182,7 +182,7 @@ int validateMain(int argc, char** argv) {
                                  std::to_string(failures.size()) + " failed";
         if (terminal)
             std::cerr << "\r" << text << (final ? "\n" : "") << std::flush;
-        else if (final || done % 10 == 0)
+        else if (!final && done % 10 == 0)
             std::cerr << text << "\n";
     };
 
