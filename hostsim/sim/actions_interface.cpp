@@ -101,7 +101,10 @@ void addInterfaceActions(std::vector<Action>& table) {
                          a.count(2, 2);
                          const std::string id = a.text(0, "the command id");
                          const std::string name = a.text(1, "the command name");
-                         return [=](Context& c) { c.host.addCommandDefinition(id, name); };
+                         return [=](Context& c) {
+                             c.host.addCommandDefinition(id, name);
+                             if (c.checker) c.checker->foreignCommand(id);
+                         };
                      }});
     std::string names;
     for (const auto& language : kLanguages) names += std::string(names.empty() ? "" : ", ") + language.first;

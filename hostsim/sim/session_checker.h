@@ -52,6 +52,8 @@ public:
     // At the start of the session, after the host is reset and before the
     // add-in runs: what the host holds then is not the add-in's.
     void start();
+    // A command definition another add-in made (`command add`): not this one's.
+    void foreignCommand(const std::string& id) { commandsBefore_.insert(id); }
     // At the start of each step (the add-in's first run counts as one);
     // `injectsFault` for a step that raises a faulty event. Log lines written
     // until the next step (or the end) belong to it.

@@ -153,6 +153,7 @@ int validateMain(int argc, char** argv) {
         return kValidateBadArguments;
     }
     if (o.settings.outDir.empty()) o.settings.outDir = "ostrel-validate";
+    o.settings.outDir = fs::absolute(fs::u8path(o.settings.outDir), error).u8string();
     fs::create_directories(fs::u8path(o.settings.outDir) / "work", error);
     if (error)
         return badArguments("cannot make the folder \"" + o.settings.outDir + "\": " + error.message());
