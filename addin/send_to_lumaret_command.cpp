@@ -9,7 +9,6 @@
 #include "platform/registry.h"
 #include "start_command.h"
 #include "zova/core/document_identity.h"
-#include "zova/util/environment.h"
 #include "zova/util/log.h"
 #include "zova/util/utf.h"
 
@@ -84,15 +83,13 @@ void SendToLumaretCommand::onExecute() {
     const std::wstring startCommand =
         startCommandFromRegistryValue(value, valueSize < sizeof value ? valueSize : sizeof value);
 
-    // Read through the wide interface: the narrow one gives the system code
-    // page, which would garble a non-ASCII profile folder on its way to the
-    // host's export and to the build manager, both of which take UTF-8.
-    const std::string tempFolder = ZOVA::readEnvironmentVariable("TEMP");
+    // Without a temporary folder there is nowhere sound to export to.
+    const std::string tempFolder = lumaretExportFolder();
     std::optional<std::string> setupName;
     if (setup) setupName = setup->name();
     const std::string exportPath = lumaretExportPath(tempFolder, setupName);
 
-    if (!cam->export3MF(exportPath, "", "", false, false)) {
+    if (tempFolder.empty() || !cam->export3MF(exportPath, "", "", false, false)) {
         report("Export of project failed.", kTitle);
         return;
     }

@@ -23,8 +23,12 @@ public:
     char* modelText() override { return makeHostText(model_->spec.model); }
     char* descriptionText() override { return makeHostText(model_->spec.description); }
     bool writeToFile(int format, const std::string& path) override {
-        // The host keeps its own temporary folder; whatever folder the caller
-        // names is the caller's business.
+        // The host makes its own temporary folder when it starts (reset); only
+        // a write that fails makes it again (say the user removed it, or
+        // "TMP" changed since) and tries once more, so that a write costs one
+        // open, write and close. Whatever other folder the caller names is the
+        // caller's business.
+        if (writeMachineFile(model_->spec, format, path)) return true;
         hostState().ensureTemporaryFolder();
         return writeMachineFile(model_->spec, format, path);
     }

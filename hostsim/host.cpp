@@ -1,6 +1,7 @@
 // The control surface: what a user (a test, a scenario) does to the simulated
 // host, and the events each action raises.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,32 @@ struct Host::State {
 };
 
 namespace {
+
+// The id a new setup of `cam` gets: the next one in turn, or, when that one is
+// taken (after the largest int, or after a setup was given a later id), the
+// lowest positive id no setup has. Ids stay unique and nothing overflows.
+int takeOperationId(CamModel& cam) {
+    auto used = [&](int id) {
+        return std::any_of(cam.setups.begin(), cam.setups.end(),
+                           [id](const auto& setup) { return setup->operationId == id; });
+    };
+    int id = cam.nextOperationId;
+    if (used(id)) {
+        id = 1;
+        while (used(id)) ++id;  // fewer setups than positive ints: this ends
+    }
+    return id;
+}
+
+// The id in turn after a setup with `id`: wraps to the lowest ids after the
+// largest int, where takeOperationId skips those in use.
+void advanceOperationId(CamModel& cam, int id) {
+    if (id == INT_MAX) {
+        cam.nextOperationId = 1;
+    } else if (id >= cam.nextOperationId) {
+        cam.nextOperationId = id + 1;
+    }
+}
 
 using velmora::core::Ptr;
 
@@ -202,9 +229,8 @@ std::string Host::openDocument(const std::string& path) {
     auto document = parseDocumentFile(text, path);
     requireNewName(s, document->name);
     if (document->cam) {
-        int next = document->cam->nextOperationId;
-        for (const auto& setup : document->cam->setups) next = std::max(next, setup->operationId + 1);
-        document->cam->nextOperationId = next;
+        for (const auto& setup : document->cam->setups)
+            advanceOperationId(*document->cam, setup->operationId);
         s.newCam(document);
     }
     s.documents.push_back(document);
@@ -320,10 +346,9 @@ int Host::addSetup(const std::string& document, const std::optional<std::string>
     }
     auto setup = std::make_shared<SetupModel>();
     setup->name = name;
-    setup->operationId = operationId ? *operationId : cam.nextOperationId;
+    setup->operationId = operationId ? *operationId : takeOperationId(cam);
     setup->machine = machineModel(machine);
-    if (setup->operationId >= cam.nextOperationId && setup->operationId < INT32_MAX)
-        cam.nextOperationId = setup->operationId + 1;
+    advanceOperationId(cam, setup->operationId);
     cam.setups.push_back(setup);
     raiseSetupEvent(cam.setupCreated, setup);
     return setup->operationId;

@@ -13,8 +13,4 @@ namespace platform {
 // cannot be opened or the path is not valid UTF-16.
 bool openForReading(const std::wstring& path, std::ifstream& stream);
 
-// Opens `path` for appending in text mode, creating the file but never its
-// folder. False (stream failed) when it cannot be opened.
-bool openForAppending(const std::wstring& path, std::ofstream& stream);
-
 }  // namespace platform

@@ -18,4 +18,9 @@ std::wstring utf8ToUtf16(const std::string& utf8);
 // Lone or reversed surrogates throw std::range_error("bad conversion").
 std::string utf16ToUtf8(const std::wstring& utf16);
 
+// Whether the text would convert without error, checked in place (nothing is
+// allocated): for the OS's own text that is used as it stands.
+bool isValidUtf8(const char* text, size_t size);
+bool isValidUtf16(const wchar_t* text, size_t size);
+
 }  // namespace platform

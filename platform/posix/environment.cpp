@@ -3,6 +3,7 @@
 #include "platform/environment.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/common/utf16.h"
@@ -27,6 +28,30 @@ bool readEnvironmentW(const std::wstring& name, std::wstring& value) {
         // A name or value that is not valid text counts as unreadable.
         return false;
     }
+}
+
+bool readEnvironmentNative(const char* name, NativeString& value) {
+    if (!*name || std::strchr(name, '=')) return false;
+    const char* found = std::getenv(name);
+    if (!found) return false;
+    const size_t size = std::strlen(found);
+    // A value that is not UTF-8 reads as unset, as it does through the wide
+    // reader.
+    if (!isValidUtf8(found, size)) return false;
+    value.assign(found, size);
+    return true;
+}
+
+bool readEnvironmentUtf8(const std::string& name, std::string& value) {
+    // An embedded NUL would read another variable.
+    if (name.find('\0') != std::string::npos || !isValidUtf8(name.data(), name.size())) return false;
+    return readEnvironmentNative(name.c_str(), value);
+}
+
+bool nativeFromUtf8(const std::string& utf8, NativeString& native) {
+    if (!isValidUtf8(utf8.data(), utf8.size())) return false;
+    native = utf8;
+    return true;
 }
 
 bool setEnvironment(const std::string& name, const std::string& value) {

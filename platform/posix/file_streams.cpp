@@ -35,8 +35,4 @@ bool openForReading(const std::wstring& path, std::ifstream& stream) {
     return openByUtf16Path(path, stream, std::ios_base::in | std::ios_base::binary);
 }
 
-bool openForAppending(const std::wstring& path, std::ofstream& stream) {
-    return openByUtf16Path(path, stream, std::ios_base::out | std::ios_base::app);
-}
-
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/common/utf16.h"
 
@@ -44,6 +45,47 @@ bool readEnvironmentW(const std::wstring& name, std::wstring& value) {
 
 bool readEnvironmentA(const std::string& name, std::string& value) {
     return readVariable(name.c_str(), value, GetEnvironmentVariableA);
+}
+
+namespace {
+
+bool readValidW(const std::wstring& name, std::wstring& value) {
+    if (name.empty() || name.find(L'=') != std::wstring::npos || name.find(L'\0') != std::wstring::npos)
+        return false;
+    std::wstring found;
+    if (!readEnvironmentW(name, found)) return false;
+    // A lone surrogate reads as unset, as it does through the UTF-8 reader.
+    if (!isValidUtf16(found.data(), found.size())) return false;
+    value = std::move(found);
+    return true;
+}
+
+}  // namespace
+
+bool readEnvironmentNative(const char* name, NativeString& value) {
+    std::wstring wideName;
+    for (const char* c = name; *c; ++c) wideName += static_cast<wchar_t>(static_cast<unsigned char>(*c));
+    return readValidW(wideName, value);
+}
+
+bool readEnvironmentUtf8(const std::string& name, std::string& value) {
+    try {
+        std::wstring found;
+        if (!readValidW(utf8ToUtf16(name), found)) return false;
+        value = utf16ToUtf8(found);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool nativeFromUtf8(const std::string& utf8, NativeString& native) {
+    try {
+        native = utf8ToUtf16(utf8);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool setEnvironment(const std::string& name, const std::string& value) {

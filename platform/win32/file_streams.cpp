@@ -9,9 +9,4 @@ bool openForReading(const std::wstring& path, std::ifstream& stream) {
     return stream.is_open();
 }
 
-bool openForAppending(const std::wstring& path, std::ofstream& stream) {
-    stream.open(path.c_str(), std::ios_base::out | std::ios_base::app);
-    return stream.is_open();
-}
-
 }  // namespace platform

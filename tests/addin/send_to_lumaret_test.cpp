@@ -323,6 +323,60 @@ TEST_F(SendToLumaretTest, NonAsciiTempFolderArrivesIntact) {
     EXPECT_EQ(waitForRecord(), "1\n" + expected + "\n");
 }
 
+TEST_F(SendToLumaretTest, WithoutTempTheFileGoesToTheUsersTemporaryFolderNeverToTheDriveRoot) {
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
+    registerRecorder();
+    // The user's temporary folder as the system finds it: TMP comes first.
+    const fs::path userTemp = sandbox.root() / "User Temp";
+    fs::create_directories(userTemp / "Velmora");
+    struct Case {
+        const char* what;
+        std::optional<std::string> temp;
+    };
+    const Case cases[] = {
+        {"unset", std::nullopt},
+        {"empty", std::string()},
+#ifndef _WIN32
+        {"not UTF-8", std::string("/tmp/\xFF\xFE")},
+#endif
+    };
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sandbox.setEnv("TMP", userTemp.u8string());
+        sandbox.setEnv("TEMP", c.temp);
+        fs::remove(recordFile);
+
+        command.onExecute();
+
+        const std::string expected = userTemp.u8string() + "/Velmora/Setup 1.3mf";
+        EXPECT_TRUE(host.messageBoxes().empty());
+        ASSERT_FALSE(host.exports().empty());
+        EXPECT_EQ(host.exports().back(), expected);
+        EXPECT_EQ(waitForRecord(), "1\n" + expected + "\n");
+    }
+}
+
+TEST_F(SendToLumaretTest, WithoutAnyTemporaryFolderNothingIsExported) {
+    if (!canRegister()) GTEST_SKIP() << kNoRegistry;
+    registerRecorder();
+    // A folder name the system cannot hand out (longer than 260 units), and
+    // no TEMP to fall back on.
+    sandbox.setEnv("TMP", (sandbox.root() / std::string(300, 'x')).u8string());
+    sandbox.setEnv("TEMP", std::nullopt);
+    ZOVA::IExtensibleMachine machine("d1", operationId, ZOVA::MachineDefinition());
+    SendToLumaretCommand command("Lumaret", ZOVA::CommandDefinition(), &machine);
+    log.mark();
+
+    command.onExecute();
+
+    expectOneReport("Export of project failed.", kTitle);
+    EXPECT_TRUE(host.exports().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(fs::exists(recordFile)) << "nothing exported, nothing started";
+}
+
 TEST_F(SendToLumaretTest, ClickingTheButtonRunsTheCommand) {
     if (!canRegister()) GTEST_SKIP() << kNoRegistry;
     registerRecorder();

@@ -2,7 +2,10 @@
 // its own temporary folder.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "tests/support/host_test.h"
 
@@ -64,6 +67,43 @@ TEST_F(HostFiles, AnAttributeSurvivesSaveCloseAndReopen) {
     EXPECT_EQ(part.bodies[0].z, 1e6);
     // Operation ids are not given out twice after reopening.
     EXPECT_EQ(host.addSetup("Part", std::string("new"), std::nullopt), 44);
+}
+
+TEST_F(HostFiles, OperationIdsStayUniqueNearTheLargestIntAndAfterReopening) {
+    const int largest = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        std::vector<int> given;     // setups added with these ids first
+        std::vector<int> expected;  // ids of the next three setups the host numbers itself
+    };
+    const Case cases[] = {
+        {"after the largest but one", {largest - 1}, {largest, 1, 2}},
+        {"after the largest", {largest}, {1, 2, 3}},
+        {"lowest ids taken", {2, 1, largest}, {3, 4, 5}},
+        {"a gap below", {1, 3, largest}, {2, 4, 5}},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "Part" + std::to_string(++round);
+        host.createDocument(name);
+        for (int id : c.given) host.addSetup(name, std::string("given"), std::nullopt, id);
+        std::vector<int> numbered;
+        for (int k = 0; k < 3; ++k) numbered.push_back(host.addSetup(name, std::string("new"), std::nullopt));
+        EXPECT_EQ(numbered, c.expected);
+
+        // The document opens again, and goes on numbering without a duplicate
+        // (the sanitizer build also checks that nothing overflows).
+        const std::string file = (sandbox.root() / (name + ".osd")).string();
+        host.saveDocument(name, file);
+        host.closeDocument(name);
+        ASSERT_EQ(host.openDocument(file), name);
+        const int next = host.addSetup(name, std::string("after reopening"), std::nullopt);
+        auto ids = host.setupIds(name);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), next), 1) << next;
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end()) << "two setups share an id";
+    }
 }
 
 TEST_F(HostFiles, OpeningABrokenFileChangesNothing) {

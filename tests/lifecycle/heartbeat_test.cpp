@@ -174,6 +174,34 @@ TEST_F(HeartBeatTest, DroppingARunningHeartBeatStopsAndJoinsItsThread) {
     EXPECT_EQ(host.totalHandlerCount(), 0u);
 }
 
+// A hook that takes instances out of the registry, its own included: each
+// instance of the beat still gets its call, none dies inside its own hook, and
+// those taken out die once the beat is over.
+TEST_F(HeartBeatTest, InstancesTakenOutDuringABeatLiveUntilItEnds) {
+    auto document = ZOVA::getActiveDocument();
+    int destroyedDuringBeat = -1;
+    Probe::instance().duringHeartBeat = [&](const std::string& machinePath) {
+        if (machinePath != uuid + "/1") return;
+        impl->destroyExtensibleMachineInstances(document, nullptr);
+        destroyedDuringBeat = Probe::instance().destroyed;
+    };
+    impl->onHeartBeat();
+    Probe::instance().duringHeartBeat = nullptr;
+
+    EXPECT_EQ(destroyedDuringBeat, 0);
+    EXPECT_EQ(beats(1), 1);
+    EXPECT_EQ(beats(2), 1);
+    EXPECT_EQ(Probe::instance().beforeDestroy[uuid + "/1"], 1);
+    EXPECT_EQ(Probe::instance().beforeDestroy[uuid + "/2"], 1);
+    EXPECT_EQ(Probe::instance().destroyed, 2);
+    EXPECT_TRUE(impl->machineInstances.empty());
+
+    // The next beat reaches nobody and keeps nothing.
+    impl->onHeartBeat();
+    EXPECT_EQ(beats(1), 1);
+    EXPECT_TRUE(impl->retiredDuringBeat.empty());
+}
+
 // A stop request must cut the timing thread's sleep short: with an hour-long
 // period, a thread that slept its period out would hold the join (and the
 // host's main thread) for that hour, and the suite's timeout fails the test.

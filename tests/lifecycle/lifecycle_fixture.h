@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -28,6 +29,9 @@ struct Probe {
     // Machine paths whose hooks throw.
     std::vector<std::string> throwOnHeartBeat;
     std::vector<std::string> throwOnActivate;
+    // Called with the machine path at each heartbeat hook, for hooks that
+    // reach back into the framework.
+    std::function<void(const std::string&)> duringHeartBeat;
 
     static Probe& instance() {
         static Probe probe;
@@ -47,6 +51,7 @@ public:
 
     void onHeartBeat() override {
         ++Probe::instance().heartBeats[machinePath()];
+        if (Probe::instance().duringHeartBeat) Probe::instance().duringHeartBeat(machinePath());
         if (contains(Probe::instance().throwOnHeartBeat, machinePath())) throw std::runtime_error("beat failed");
     }
     void onActivate() override {

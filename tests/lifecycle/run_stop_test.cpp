@@ -215,6 +215,31 @@ TEST_F(RunStopTest, EveryMakeGivesAnIndependentObject) {
     EXPECT_TRUE(host.customEventIds().empty());  // making touches the host in no way
 }
 
+TEST_F(RunStopTest, MakeNamesTheDefinitionsThatCannotWork) {
+    ZOVA::MachineDefinition noFactory = testDefinition();
+    noFactory.name = "No Factory";
+    noFactory.factory = nullptr;
+    ZOVA::MachineDefinition claimsNothing = testDefinition();
+    claimsNothing.name = "Claims Nothing";
+    claimsNothing.machineIds.clear();
+    claimsNothing.vendors.clear();
+    claimsNothing.technologies.clear();
+    ZOVA::MachineDefinition empty;
+
+    auto zova = ZOVA::ZOVA::make(kAddinName, {testDefinition(), noFactory, claimsNothing, empty});
+
+    EXPECT_EQ(
+        log.entries(),
+        (std::vector<Entry>{
+            {"ZOVA::make", "Creating ZOVA"},
+            {"ZOVA::make", "Machine definition \"No Factory\" has no factory: it makes no machine instances"},
+            {"ZOVA::make",
+             "Machine definition \"Claims Nothing\" claims no machine: it has no id, vendor or technology"},
+            {"ZOVA::make", "Machine definition \"\" has no factory: it makes no machine instances"},
+            {"ZOVA::make", "Machine definition \"\" claims no machine: it has no id, vendor or technology"},
+            {"ZOVA::ZOVA", "---"}}));
+}
+
 TEST_F(RunStopTest, ASecondRunDoesNotDoubleTheHandlers) {
     host.createDocument("A");
     makeImpl().run();

@@ -1,3 +1,4 @@
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -228,13 +229,60 @@ TEST_F(ChangeDetectionTest, FailingFactoryReleasesWhatWasMadeAndStoresNothing) {
     EXPECT_TRUE(impl->machineInstances.empty());
 }
 
-TEST_F(ChangeDetectionTest, DefinitionWithoutFactoryFailsWithBadFunctionCall) {
-    auto noFactory = family("NoFactory", {}, {}, {"PLX"});
-    noFactory.factory = nullptr;
-    build({noFactory});
-    const int id = host.addSetup("A", std::string("S1"), printer());
-    EXPECT_THROW(impl->handlePotentialNewMachine(document("A"), setup("A", id)), std::bad_function_call);
+TEST_F(ChangeDetectionTest, FactoryMakingNothingIsLoggedByNameAndTheOtherFamiliesAndSetupsGoOn) {
+    struct Case {
+        const char* what;
+        std::function<ZOVA::IExtensibleMachine*(std::string, int, ZOVA::MachineDefinition)> factory;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"factory returns null", [](std::string, int, ZOVA::MachineDefinition) { return nullptr; },
+         "Failed to create ExtensibleMachine-Instance: the factory of machine definition \"Faulty\" returned no "
+         "instance"},
+        {"no factory", nullptr,
+         "Failed to create ExtensibleMachine-Instance: machine definition \"Faulty\" has no factory"},
+    };
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "D" + std::to_string(++round);
+        const std::string uuid = "u" + std::to_string(round);
+        makeDocument(name, uuid);
+        auto faulty = family("Faulty", {}, {}, {"PLX"});
+        faulty.factory = c.factory;
+        build({faulty, printerFamily()});
+        const int first = host.addSetup(name, std::string("S1"), printer());
+        host.addSetup(name, std::string("S2"), printer());
+        host.activateSetup(name, "S1");
+        takeJournal();
+
+        EXPECT_NO_THROW(impl->ensureExtensibleMachineInstances(document(name)));
+
+        EXPECT_EQ(log.count(kHandle, c.failure), 2u) << "once per setup";
+        EXPECT_EQ(registryKeys(), (std::vector<std::string>{uuid + "/1", uuid + "/2"}));
+        EXPECT_EQ(familiesAt(uuid + "/1"), std::vector<std::string>{"Printer"});
+        EXPECT_EQ(familiesAt(uuid + "/2"), std::vector<std::string>{"Printer"});
+        EXPECT_EQ(takeJournal(), std::vector<std::string>{"Printer:onActivate:" + uuid + "/1"});
+
+        // A machine change asks the faulty family again, with the same outcome.
+        host.changeMachine(name, "#" + std::to_string(first), mill());
+        impl->handlePotentialNewMachine(document(name), setup(name, first));
+        host.changeMachine(name, "#" + std::to_string(first), printer());
+        log.mark();
+        EXPECT_NO_THROW(impl->handlePotentialNewMachine(document(name), setup(name, first)));
+        EXPECT_EQ(log.count(kHandle, c.failure), 1u);
+        EXPECT_EQ(familiesAt(uuid + "/1"), std::vector<std::string>{"Printer"});
+        impl->deactivateExtensibleMachineInstances(document(name), setup(name, first));
+    }
+}
+
+TEST_F(ChangeDetectionTest, FactoryMakingNothingForTheOnlyFamilyStoresNoEntry) {
+    auto faulty = family("Faulty", {}, {}, {"PLX"});
+    faulty.factory = [](std::string, int, ZOVA::MachineDefinition) { return nullptr; };
+    build({faulty});
+    const int id = scanned(printer(), true);
     EXPECT_TRUE(impl->machineInstances.empty());
+    EXPECT_EQ(setup("A", id)->name(), "S1");
 }
 
 TEST_F(ChangeDetectionTest, NullSetupFailsWithTheHostException) {

@@ -117,6 +117,27 @@ TEST_F(LogTest, WithoutAppDataLinesGoToTheCurrentFolder) {
     EXPECT_TRUE(log.entries().empty());
 }
 
+#if !defined(_WIN32)
+// An APPDATA that is not valid text cannot name the user's folder: the line
+// goes where it goes without APPDATA.
+TEST_F(LogTest, AnAppDataThatIsNotTextCountsAsUnset) {
+    const auto folder = sandbox.root() / "cwd";
+    std::filesystem::create_directories(folder);
+    CurrentDirectory inFolder(folder);
+    sandbox.setEnv("APPDATA", sandbox.appData().string() + "\xFF");
+    ZOVA::log("not text", "S");
+    const auto lines = testsupport::parseLog(readFile(folder / "ZOVA.log"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].message, "not text");
+}
+#endif
+
+TEST_F(LogTest, ALogFileThatIsAFolderLosesTheLineQuietly) {
+    std::filesystem::create_directories(sandbox.logFile());
+    EXPECT_NO_THROW(ZOVA::log("lost", "S"));
+    EXPECT_TRUE(std::filesystem::is_directory(sandbox.logFile()));
+}
+
 TEST_F(LogTest, LinesFromTwoThreadsStayWhole) {
     constexpr int kLines = 300;
     const std::string longText(200, 'x');

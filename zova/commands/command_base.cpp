@@ -74,8 +74,8 @@ void CommandBase::run() {
                                                   commandDefinition.toolbarPanelName, "", true);
             }
             if (!panel) {
-                throw std::runtime_error("Could not find ToolbarPanelID \"" +
-                                         commandDefinition.toolbarPanelID + "\"");
+                throw std::runtime_error("Could not find ToolbarPanelID \"" + commandDefinition.toolbarPanelID +
+                                         "\"");
             }
         }
 
@@ -92,8 +92,8 @@ void CommandBase::run() {
                     tooltip = " < img src = \"file:///" + commandDefinition.tooltipImage + "\"><p>";
                 }
                 tooltip += commandDefinition.tooltip + "<br><br>";
-                definition = definitions->addButtonDefinition(commandId, commandDefinition.commandName,
-                                                              tooltip, commandDefinition.resourceFolder);
+                definition = definitions->addButtonDefinition(commandId, commandDefinition.commandName, tooltip,
+                                                              commandDefinition.resourceFolder);
             }
             if (!definition) throw std::runtime_error("Could not create command!");
 
@@ -158,14 +158,24 @@ void CommandBase::unregisterHandlers(vc::Ptr<vc::Command> command) {
     command.reset();
 }
 
-void CommandBase::onCreate() { log("...", "CommandBase::onCreate"); }
+void CommandBase::onCreate() {
+    log("...", "CommandBase::onCreate");
+}
 
-void CommandBase::onDestroy() { log("...", "CommandBase::onDestroy"); }
+void CommandBase::onDestroy() {
+    log("...", "CommandBase::onDestroy");
+}
 
-void CommandBase::onPreview() { log("...", "CommandBase::onPreview"); }
+void CommandBase::onPreview() {
+    log("...", "CommandBase::onPreview");
+}
 
-void CommandBase::onInputChanged() { log("...", "CommandBase::onInputChanged"); }
+void CommandBase::onInputChanged() {
+    log("...", "CommandBase::onInputChanged");
+}
 
-void CommandBase::onExecute() { log("...", "CommandBase::onExecute"); }
+void CommandBase::onExecute() {
+    log("...", "CommandBase::onExecute");
+}
 
 }  // namespace ZOVA

@@ -15,8 +15,7 @@ namespace {
 // The frame every handler shares: a trace line, nothing for a handler whose
 // command is gone, and no exception back into the host.
 template <class Action>
-void notifyFrame(CommandBase* command, const char* traceSource, const char* notifySource,
-                 Action action) noexcept {
+void notifyFrame(CommandBase* command, const char* traceSource, const char* notifySource, Action action) noexcept {
     try {
         try {
             log("", traceSource);
@@ -45,11 +44,10 @@ void CommandCreatedHandler::attachTo(const vc::Ptr<vc::CommandDefinition>& defin
 void CommandCreatedHandler::detachAll() noexcept { attachments.detachAll(this); }
 
 void CommandCreatedHandler::notify(const vc::Ptr<vc::CommandCreatedEventArgs>& eventArgs) {
-    notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify",
-                [&] {
-                    command->registerHandlers(eventArgs->command());
-                    command->onCreate();
-                });
+    notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify", [&] {
+        command->registerHandlers(eventArgs->command());
+        command->onCreate();
+    });
 }
 
 CommandDestroyHandler::CommandDestroyHandler(CommandBase* owner) : command(owner) {}
@@ -64,12 +62,11 @@ void CommandDestroyHandler::detachFrom(const vc::Ptr<vc::Command>& hostCommand) 
 }
 
 void CommandDestroyHandler::notify(const vc::Ptr<vc::CommandEventArgs>& eventArgs) {
-    notifyFrame(command, "CommandDestroyHandler::CommandDestroyHandler", "CommandDestroyHandler::notify",
-                [&] {
-                    vc::Ptr<vc::Command> hostCommand = eventArgs->command();
-                    command->onDestroy();
-                    command->unregisterHandlers(std::move(hostCommand));
-                });
+    notifyFrame(command, "CommandDestroyHandler::CommandDestroyHandler", "CommandDestroyHandler::notify", [&] {
+        vc::Ptr<vc::Command> hostCommand = eventArgs->command();
+        command->onDestroy();
+        command->unregisterHandlers(std::move(hostCommand));
+    });
 }
 
 CommandExecuteHandler::CommandExecuteHandler(CommandBase* owner) : command(owner) {}
@@ -84,12 +81,11 @@ void CommandExecuteHandler::detachFrom(const vc::Ptr<vc::Command>& hostCommand) 
 }
 
 void CommandExecuteHandler::notify(const vc::Ptr<vc::CommandEventArgs>& eventArgs) {
-    notifyFrame(command, "CommandExecuteHandler::CommandExecuteHandler", "CommandExecuteHandler::notify",
-                [&] {
-                    vc::Ptr<vc::Command> hostCommand = eventArgs->command();
-                    hostCommand.reset();
-                    command->onExecute();
-                });
+    notifyFrame(command, "CommandExecuteHandler::CommandExecuteHandler", "CommandExecuteHandler::notify", [&] {
+        vc::Ptr<vc::Command> hostCommand = eventArgs->command();
+        hostCommand.reset();
+        command->onExecute();
+    });
 }
 
 CommandExecutePreviewHandler::CommandExecutePreviewHandler(CommandBase* owner) : command(owner) {}
@@ -120,8 +116,8 @@ void CommandInputChangeHandler::detachFrom(const vc::Ptr<vc::Command>& hostComma
 }
 
 void CommandInputChangeHandler::notify(const vc::Ptr<vc::InputChangedEventArgs>&) {
-    notifyFrame(command, "CommandInputChangeHandler::CommandInputChangeHandler",
-                "CommandInputChangeHandler::notify", [&] { command->onInputChanged(); });
+    notifyFrame(command, "CommandInputChangeHandler::CommandInputChangeHandler", "CommandInputChangeHandler::notify",
+                [&] { command->onInputChanged(); });
 }
 
 }  // namespace ZOVA

@@ -49,12 +49,19 @@ public:
     void deactivateExtensibleMachineInstances(DocumentPtr document, SetupPtr setup);
     void destroyExtensibleMachineInstances(DocumentPtr document, SetupPtr setup);
 
-    // Machine change detection.
-    void handlePotentialNewMachine(DocumentPtr document, SetupPtr setup);
+    // Machine change detection. Walks over a document's setups read the
+    // document's UUID once and pass it as `knownUUID`; null reads it from the
+    // document.
+    void handlePotentialNewMachine(DocumentPtr document, SetupPtr setup,
+                                   const std::string* knownUUID = nullptr);
     void handleChangeEvent(DocumentPtr document, SetupPtr setup);
 
     // Delivers one beat to every registered instance.
     void onHeartBeat();
+    // For code that takes an instance out of the registry: while a beat walks
+    // the instances, the taken instance is kept alive until the beat ends, so
+    // that the walk can hold plain pointers. Otherwise it does nothing.
+    void keepUntilBeatEnds(const std::shared_ptr<IExtensibleMachine>& instance);
 
     // A copy of the keys of setupHandlers: the documents being watched.
     std::set<std::string> registeredDocumentUUIDs() const;
@@ -73,6 +80,12 @@ public:
     std::unique_ptr<DocumentOpenedHandler> documentOpenedHandler;
     std::unique_ptr<DocumentClosingHandler> documentClosingHandler;
     std::unique_ptr<CAMWorkspaceActivatedEventHandler> workspaceActivatedHandler;
+    // onHeartBeat's snapshot of the instances, its storage kept from beat to
+    // beat; the beats under way (a hook may start another) and the instances
+    // taken out of the registry meanwhile.
+    std::vector<IExtensibleMachine*> heartBeatSnapshot;
+    int heartBeatsUnderWay = 0;
+    std::vector<std::shared_ptr<IExtensibleMachine>> retiredDuringBeat;
 };
 
 }  // namespace ZOVA

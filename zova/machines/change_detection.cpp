@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "zova/core/exmi_impl.h"
 #include "zova/machines/machine_technology.h"
@@ -31,16 +33,32 @@ std::string setupLine(const SetupPtr& setup, int operationId, const std::string&
 }
 
 // The factory's object belongs to a shared pointer before anything else can
-// throw, so an exception further on never leaks it.
+// throw, so an exception further on never leaks it. A definition without a
+// factory, or a factory that makes nothing, is a mistake of the machine's
+// implementer: it is logged by name and yields no instance, so nothing null
+// ever reaches the registry and the other families still get theirs.
 std::shared_ptr<IExtensibleMachine> makeInstance(const MachineDefinition& definition,
                                                  const std::string& documentUUID, int operationId) {
-    log("Creating new ExtensibleMachine-Instance", "EXMIimpl::handlePotentialNewMachine");
-    return std::shared_ptr<IExtensibleMachine>(definition.factory(documentUUID, operationId, definition));
+    static const char* const source = "EXMIimpl::handlePotentialNewMachine";
+    log("Creating new ExtensibleMachine-Instance", source);
+    if (!definition.factory) {
+        log("Failed to create ExtensibleMachine-Instance: machine definition \"" + definition.name +
+                "\" has no factory",
+            source);
+        return nullptr;
+    }
+    std::shared_ptr<IExtensibleMachine> instance(definition.factory(documentUUID, operationId, definition));
+    if (!instance) {
+        log("Failed to create ExtensibleMachine-Instance: the factory of machine definition \"" +
+                definition.name + "\" returned no instance",
+            source);
+    }
+    return instance;
 }
 
 }  // namespace
 
-void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
+void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, const std::string* knownUUID) {
     static const char* const source = "EXMIimpl::handlePotentialNewMachine";
     log("", source);
 
@@ -58,8 +76,10 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
     }
     log(setupLine(setup, operationId, machineDescription), source);
 
-    const std::string machinePath = getMachinePath(document, setup);
-    const std::string documentUUID = GetZOVAAttributeValue(document);
+    // getMachinePath's rule, with the UUID the caller may have read already.
+    if (!document) throw std::runtime_error("invalid setup or document");
+    const std::string documentUUID = knownUUID ? *knownUUID : GetZOVAAttributeValue(document);
+    const std::string machinePath = documentUUID + "/" + std::to_string(operationId);
     const auto found = machineInstances.find(machinePath);
 
     if (found == machineInstances.end()) {
@@ -69,7 +89,8 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
         MachineInstanceEntry entry{machineId, vendor, technology, {}};
         for (const MachineDefinition& definition : definitions)
             if (definition.supports(machineId, vendor, technology))
-                entry.instances.push_back(makeInstance(definition, documentUUID, operationId));
+                if (auto instance = makeInstance(definition, documentUUID, operationId))
+                    entry.instances.push_back(std::move(instance));
         if (entry.instances.empty()) return;
         machineInstances.emplace(machinePath, std::move(entry));
         if (setup->isActive()) activateExtensibleMachineInstances(document, setup);
@@ -104,7 +125,10 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
         const auto again = machineInstances.find(machinePath);
         if (again == machineInstances.end()) break;
         auto& instances = again->second.instances;
-        if (k < instances.size() && instances[k] == instance) instances.erase(instances.begin() + k);
+        if (k < instances.size() && instances[k] == instance) {
+            instances.erase(instances.begin() + k);
+            keepUntilBeatEnds(instance);
+        }
     }
 
     const auto stored = machineInstances.find(machinePath);
@@ -120,7 +144,8 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup) {
     for (const auto& instance : entry.instances) kept.insert(instance->machineDefinition().name);
     for (const MachineDefinition& definition : definitions) {
         if (!definition.supports(machineId, vendor, technology) || kept.count(definition.name) != 0) continue;
-        entry.instances.push_back(makeInstance(definition, documentUUID, operationId));
+        if (auto instance = makeInstance(definition, documentUUID, operationId))
+            entry.instances.push_back(std::move(instance));
     }
 
     if (!entry.instances.empty() && setup->isActive() && document->isActive())

@@ -149,15 +149,41 @@ void heartBeatThreadFunc(BeatTimer* timer, std::string eventId) {
 void EXMIimpl::onHeartBeat() {
     log("", "EXMIimpl::onHeartBeat");
     // Walk a snapshot: an instance's hook may reach back into the framework,
-    // and the registry must not change under the walk. The copies also keep
-    // each instance alive during its own hook.
-    std::vector<std::shared_ptr<IExtensibleMachine>> instances;
-    for (const auto& entry : machineInstances) {
-        instances.insert(instances.end(), entry.second.instances.begin(), entry.second.instances.end());
-    }
-    for (const auto& instance : instances) {
+    // and the registry must not change under the walk. The snapshot holds
+    // plain pointers (a beat must not cost two atomic operations per
+    // instance); instances that a hook takes out of the registry are kept
+    // alive by keepUntilBeatEnds until the outermost beat ends, so none dies
+    // inside its own hook and each still gets this beat.
+    std::vector<IExtensibleMachine*> instances;
+    instances.swap(heartBeatSnapshot);  // a beat inside a hook starts from empty storage
+    instances.clear();
+    for (const auto& entry : machineInstances)
+        for (const auto& instance : entry.second.instances) instances.push_back(instance.get());
+
+    struct EndOfBeat {
+        EXMIimpl& impl;
+        std::vector<IExtensibleMachine*>& snapshot;
+        ~EndOfBeat() {
+            snapshot.clear();
+            if (impl.heartBeatSnapshot.capacity() < snapshot.capacity())
+                impl.heartBeatSnapshot.swap(snapshot);
+            if (--impl.heartBeatsUnderWay == 0) {
+                // Moved out first: a dying instance may reach back into the
+                // framework.
+                const auto retired = std::move(impl.retiredDuringBeat);
+                impl.retiredDuringBeat.clear();
+            }
+        }
+    };
+    ++heartBeatsUnderWay;
+    const EndOfBeat endOfBeat{*this, instances};
+    for (IExtensibleMachine* instance : instances) {
         if (instance) instance->onHeartBeat();
     }
+}
+
+void EXMIimpl::keepUntilBeatEnds(const std::shared_ptr<IExtensibleMachine>& instance) {
+    if (heartBeatsUnderWay > 0 && instance) retiredDuringBeat.push_back(instance);
 }
 
 }  // namespace ZOVA

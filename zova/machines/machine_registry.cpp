@@ -5,8 +5,10 @@
 // look the entry up again before every step and hold their own reference to
 // the instance they call, so an instance never dies inside its own hook.
 
+#include <charconv>
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "zova/core/exmi_impl.h"
@@ -38,6 +40,44 @@ void forEachInstance(std::map<std::string, MachineInstanceEntry>& registry, cons
     }
 }
 
+// The machine path of `setup` in the document whose UUID is `documentUUID`:
+// what getMachinePath gives, without asking the host for the document's
+// UUID again at every step of a walk over its setups.
+std::string machinePathIn(const std::string& documentUUID, const SetupPtr& setup) {
+    if (!setup) throw std::runtime_error("invalid setup or document");
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, setup->operationId()).ptr;
+    std::string path;
+    path.reserve(documentUUID.size() + 1 + static_cast<size_t>(end - digits));
+    path += documentUUID;
+    path += '/';
+    path.append(digits, end);
+    return path;
+}
+
+// Made once: a walk logs one line per setup.
+const std::string kDeactivateSource = "EXMIimpl::deactivateExtensibleMachineInstances";
+const std::string kDestroySource = "EXMIimpl::destroyExtensibleMachineInstances";
+
+// The steps of deactivating or destroying one setup's instances; the callers
+// log first, as every such call does before it looks at the setup.
+void deactivateAt(std::map<std::string, MachineInstanceEntry>& registry, const std::string& machinePath) {
+    forEachInstance(registry, machinePath, [](IExtensibleMachine& instance) { instance.deactivate(); });
+}
+
+void destroyAt(EXMIimpl& impl, const std::string& machinePath) {
+    std::map<std::string, MachineInstanceEntry>& registry = impl.machineInstances;
+    if (registry.find(machinePath) == registry.end()) return;
+    forEachInstance(registry, machinePath, [](IExtensibleMachine& instance) { instance.beforeDestroy(); });
+    // Take the entry out before its instances die, so that the registry is
+    // already consistent while their destructors run.
+    const auto found = registry.find(machinePath);
+    if (found == registry.end()) return;
+    const MachineInstanceEntry released = std::move(found->second);
+    registry.erase(found);
+    for (const auto& instance : released.instances) impl.keepUntilBeatEnds(instance);
+}
+
 }  // namespace
 
 void EXMIimpl::ensureExtensibleMachineInstances(DocumentPtr document) {
@@ -50,7 +90,9 @@ void EXMIimpl::ensureExtensibleMachineInstances(DocumentPtr document) {
     }
     log("Document \"" + document->name() + "\" has " + std::to_string(cam->setups()->count()) + " setups..",
         source);
-    forEachSetup(cam, [&](const SetupPtr& setup) { handlePotentialNewMachine(document, setup); });
+    const std::string documentUUID = GetZOVAAttributeValue(document);
+    forEachSetup(cam,
+                 [&](const SetupPtr& setup) { handlePotentialNewMachine(document, setup, &documentUUID); });
 }
 
 void EXMIimpl::activateExtensibleMachineInstances(DocumentPtr document, SetupPtr setup) {
@@ -66,8 +108,11 @@ void EXMIimpl::activateExtensibleMachineInstances(DocumentPtr document, SetupPtr
     if (setup) {
         // Only one setup's instances are active at a time within a document.
         const int operationId = setup->operationId();
+        const std::string documentUUID = GetZOVAAttributeValue(document);
         forEachSetup(cam, [&](const SetupPtr& other) {
-            if (other->operationId() != operationId) deactivateExtensibleMachineInstances(document, other);
+            if (other->operationId() == operationId) return;
+            log("", kDeactivateSource);
+            deactivateAt(machineInstances, machinePathIn(documentUUID, other));
         });
     } else {
         forEachSetup(cam, [&](const SetupPtr& candidate) {
@@ -81,44 +126,42 @@ void EXMIimpl::activateExtensibleMachineInstances(DocumentPtr document, SetupPtr
 }
 
 void EXMIimpl::deactivateExtensibleMachineInstances(DocumentPtr document, SetupPtr setup) {
-    static const char* const source = "EXMIimpl::deactivateExtensibleMachineInstances";
-    log("", source);
+    log("", kDeactivateSource);
     if (setup) {
-        forEachInstance(machineInstances, getMachinePath(document, setup),
-                        [](IExtensibleMachine& instance) { instance.deactivate(); });
+        deactivateAt(machineInstances, getMachinePath(document, setup));
         return;
     }
     const CAMPtr cam = getCAMProduct(document);
     if (!cam) {
-        log("Can not deactivate as there is no CAM product", source);
+        log("Can not deactivate as there is no CAM product", kDeactivateSource);
         return;
     }
-    forEachSetup(cam, [&](const SetupPtr& each) { deactivateExtensibleMachineInstances(document, each); });
+    const std::string documentUUID = GetZOVAAttributeValue(document);
+    forEachSetup(cam, [&](const SetupPtr& each) {
+        if (!each) return deactivateExtensibleMachineInstances(document, each);
+        log("", kDeactivateSource);
+        deactivateAt(machineInstances, machinePathIn(documentUUID, each));
+    });
 }
 
 void EXMIimpl::destroyExtensibleMachineInstances(DocumentPtr document, SetupPtr setup) {
-    static const char* const source = "EXMIimpl::destroyExtensibleMachineInstances";
-    log("", source);
+    log("", kDestroySource);
     if (!document) return;
     if (setup) {
-        const std::string machinePath = getMachinePath(document, setup);
-        if (machineInstances.find(machinePath) == machineInstances.end()) return;
-        forEachInstance(machineInstances, machinePath,
-                        [](IExtensibleMachine& instance) { instance.beforeDestroy(); });
-        // Take the entry out before its instances die, so that the registry is
-        // already consistent while their destructors run.
-        const auto found = machineInstances.find(machinePath);
-        if (found == machineInstances.end()) return;
-        const MachineInstanceEntry released = std::move(found->second);
-        machineInstances.erase(found);
+        destroyAt(*this, getMachinePath(document, setup));
         return;
     }
     const CAMPtr cam = getCAMProduct(document);
     if (!cam) {
-        log("Document \"" + document->name() + "\" has no CAM product", source);
+        log("Document \"" + document->name() + "\" has no CAM product", kDestroySource);
         return;
     }
-    forEachSetup(cam, [&](const SetupPtr& each) { destroyExtensibleMachineInstances(document, each); });
+    const std::string documentUUID = GetZOVAAttributeValue(document);
+    forEachSetup(cam, [&](const SetupPtr& each) {
+        if (!each) return destroyExtensibleMachineInstances(document, each);
+        log("", kDestroySource);
+        destroyAt(*this, machinePathIn(documentUUID, each));
+    });
 }
 
 }  // namespace ZOVA

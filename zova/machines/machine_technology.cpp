@@ -1,19 +1,15 @@
 #include "zova/machines/machine_technology.h"
 
-#include <exception>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "platform/file_streams.h"
-#include "platform/files.h"
+#include "platform/file_io.h"
+#include "platform/native_text.h"
 #include "zova/core/document_identity.h"
 #include "zova/machines/machine_instance_entry.h"
 #include "zova/machines/xml_nesting.h"
 #include "zova/util/environment.h"
-#include "zova/util/utf.h"
 
 namespace ZOVA {
 
@@ -24,35 +20,16 @@ namespace {
 // one per scanned setup.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(const std::string& path) : path_(path) {}
+    explicit TemporaryFile(const platform::NativeString* path) : path_(path) {}
     ~TemporaryFile() {
-        try {
-            platform::deleteFile(UTF8ToUTF16(path_));
-        } catch (const std::exception&) {
-            // A path that does not convert was never written either.
-        }
+        if (path_) platform::removeFile(*path_);
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
 private:
-    std::string path_;
+    const platform::NativeString* path_;
 };
-
-// The whole file and a terminating zero, as the parser wants it; just the zero
-// when the file cannot be opened.
-std::vector<char> readWithTerminator(const std::string& path) {
-    std::vector<char> bytes;
-    std::ifstream in;
-    try {
-        if (platform::openForReading(UTF8ToUTF16(path), in))
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        bytes.clear();
-    }
-    bytes.push_back('\0');
-    return bytes;
-}
 
 }  // namespace
 
@@ -64,12 +41,20 @@ std::string machineFilePath(const std::string& identifier) {
 
 std::string readMachineTechnology(velmora::core::Ptr<velmora::cam::Machine> machine) {
     const std::string path = machineFilePath(randomUUID());
-    TemporaryFile file(path);
+    // The host takes the UTF-8 path; the file calls take it in the OS's own
+    // form, converted once (not at all on POSIX). A path that does not
+    // convert was never written either.
+    platform::NativeString nativePath;
+    const bool convertible = platform::nativeFromUtf8(path, nativePath);
+    TemporaryFile file(convertible ? &nativePath : nullptr);
 
     // The host's answer is not needed: a file that was not written reads as
     // empty below.
     machine->writeToFile(4, path);
-    std::vector<char> buffer = readWithTerminator(path);
+    std::vector<char> buffer;
+    if (convertible) platform::readWholeFile(nativePath, buffer);
+    // The parser wants the text zero-terminated.
+    buffer.push_back('\0');
 
     char* text = buffer.data();
     if (buffer.size() >= 4 && static_cast<unsigned char>(text[0]) == 0xEF &&

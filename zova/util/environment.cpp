@@ -1,21 +1,14 @@
 #include "zova/util/environment.h"
 
-#include <exception>
-
 #include "platform/environment.h"
-#include "zova/util/utf.h"
 
 namespace ZOVA {
 
 std::string readEnvironmentVariable(const std::string& name) {
-    try {
-        std::wstring value;
-        if (!platform::readEnvironmentW(UTF8ToUTF16(name), value)) return std::string();
-        return UTF16ToUTF8(value);
-    } catch (const std::exception&) {
-        // A name or value that does not convert reads as unset.
-        return std::string();
-    }
+    // A name or value that is not valid text reads as unset.
+    std::string value;
+    if (!platform::readEnvironmentUtf8(name, value)) return std::string();
+    return value;
 }
 
 }  // namespace ZOVA

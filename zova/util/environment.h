@@ -5,8 +5,8 @@
 
 namespace ZOVA {
 
-// The variable's value in UTF-8, read through the wide-character interface;
-// empty when it does not exist or cannot be read.
+// The variable's value in UTF-8 (read through the wide-character interface on
+// Windows); empty when it does not exist or cannot be read.
 std::string readEnvironmentVariable(const std::string& name);
 
 }  // namespace ZOVA

@@ -1,20 +1,21 @@
 // The log file, the debug-message switch and user messages.
 //
-// Every line opens, appends to, flushes and closes the file under one
-// process-wide lock, so the user may delete or move the file while the host
-// runs and lines of the host's thread and the heartbeat thread never mix.
+// Every line opens, appends to and closes the file under one process-wide
+// lock, so the user may delete or move the file while the host runs and lines
+// of the host's thread and the heartbeat thread never mix. Each line runs on
+// the host's UI thread, so it costs no more than that: one open, one write,
+// one close, and the path composed in the OS's own text form.
 #include "zova/util/log.h"
 
 #include <atomic>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <mutex>
 
-#include "platform/file_streams.h"
+#include "platform/environment.h"
+#include "platform/file_io.h"
 #include "platform/local_time.h"
-#include "zova/util/environment.h"
-#include "zova/util/utf.h"
+#include "platform/native_text.h"
 
 namespace ZOVA {
 
@@ -29,15 +30,22 @@ std::mutex& logMutex() {
     return mutex;
 }
 
-// Appended to APPDATA as it stands, without looking at its last character.
-std::string logFilePath() {
-    const std::string appData = readEnvironmentVariable("APPDATA");
-    if (appData.empty()) return "ZOVA.log";
-    return appData + "/Velmora/Velmora Ostrel/ZOVA-AddIns/ZOVA.log";
+// Appended to APPDATA as it stands, without looking at its last character;
+// an APPDATA that is unset, empty or not valid text gives "ZOVA.log" in the
+// current folder.
+platform::NativeString logFilePath() {
+    platform::NativeString path;
+    if (!platform::readEnvironmentNative("APPDATA", path) || path.empty()) {
+        path.clear();
+        platform::appendAscii(path, "ZOVA.log");
+        return path;
+    }
+    platform::appendAscii(path, "/Velmora/Velmora Ostrel/ZOVA-AddIns/ZOVA.log");
+    return path;
 }
 
 // "2026-12-04 23:13:10.042": local time, milliseconds within the second.
-std::string timestamp() {
+void appendTimestamp(std::string& line) {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const long long milliseconds =
@@ -46,35 +54,37 @@ std::string timestamp() {
 
     std::tm local{};
     char text[48] = {0};
+    size_t length = 0;
     if (!platform::localTime(seconds, local) ||
-        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S.", &local) == 0)
-        return "0000-00-00 00:00:00.000";
-    std::string result(text);
-    result += static_cast<char>('0' + withinSecond / 100);
-    result += static_cast<char>('0' + withinSecond / 10 % 10);
-    result += static_cast<char>('0' + withinSecond % 10);
-    return result;
+        (length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S.", &local)) == 0) {
+        line += "0000-00-00 00:00:00.000";
+        return;
+    }
+    line.append(text, length);
+    line += static_cast<char>('0' + withinSecond / 100);
+    line += static_cast<char>('0' + withinSecond / 10 % 10);
+    line += static_cast<char>('0' + withinSecond % 10);
 }
 
 }  // namespace
 
 void log(const std::string& message, const std::string& source) {
     try {
-        const std::wstring path = UTF8ToUTF16(logFilePath());
+        const platform::NativeString path = logFilePath();
+        std::string line;
+        line.reserve(24 + 2 + source.size() + 3 + message.size() + 1);
         std::lock_guard<std::mutex> lock(logMutex());
-        std::ofstream file;
-        // A missing folder or a read-only file loses the line; nothing is
-        // created but the file itself.
-        if (!platform::openForAppending(path, file)) return;
-        std::string line = timestamp();
-        line.reserve(line.size() + source.size() + message.size() + 6);
+        // Stamped in the lock, so that the file's lines keep the order of
+        // their times.
+        appendTimestamp(line);
         line += "  ";
         line += source;
         line += " | ";
         line += message;
         line += '\n';
-        file.write(line.data(), static_cast<std::streamsize>(line.size()));
-        file.flush();
+        // A missing folder or a read-only file loses the line; nothing is
+        // created but the file itself.
+        platform::appendText(path, line.data(), line.size());
     } catch (...) {
         // The logger never reports its own failures.
     }

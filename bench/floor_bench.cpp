@@ -1,0 +1,294 @@
+// Each host event the add-in handles, timed against its floor: the same I/O
+// done with plain system calls (bench/floor_twins.h), side by side in this
+// process. Prints one table; script/bench builds Release and runs it.
+//
+//   zova_floor_bench [--rounds N]        the table
+//   zova_floor_bench --session N         one session with N setups (run as a
+//                                        child process to measure its memory)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/bench_environment.h"
+#include "bench/floor_twins.h"
+#include "bench/side_by_side.h"
+#include "hostsim/control.h"
+#include "zova/core/exmi_impl.h"
+#include "zova/util/log.h"
+
+namespace {
+
+using bench::Row;
+
+const char* const kDocument = "Bench";
+
+ZOVA::MachineDefinition printerFamily() {
+    ZOVA::MachineDefinition definition;
+    definition.name = "Bench printer";
+    definition.technologies = {"PLX"};
+    definition.factory = [](std::string uuid, int operationId, ZOVA::MachineDefinition copy) {
+        return new ZOVA::IExtensibleMachine(std::move(uuid), operationId, std::move(copy));
+    };
+    return definition;
+}
+
+hostsim::MachineSpec printer(int i) {
+    hostsim::MachineSpec machine;
+    machine.id = "bench-" + std::to_string(i);
+    machine.vendor = "Bench";
+    machine.model = "B1";
+    machine.description = "Bench printer";
+    machine.technology = "PLX";
+    return machine;
+}
+
+std::string setupName(int i) { return "Setup " + std::to_string(i); }
+
+// A fresh host with one document of `setups` printer setups, and the
+// framework object that watches it, its instances made.
+struct Session {
+    explicit Session(int setups) {
+        auto& host = hostsim::Host::instance();
+        host.reset();
+        host.createDocument(kDocument);
+        for (int i = 0; i < setups; ++i) host.addSetup(kDocument, setupName(i), printer(i));
+        impl = std::make_unique<ZOVA::EXMIimpl>("Bench Add-In",
+                                                std::vector<ZOVA::MachineDefinition>{printerFamily()});
+        document = ZOVA::getActiveDocument();
+        ZOVA::EnsureUniqueZOVAAttribute(document, {}, false);
+        // The setup events reach the framework, as in a running add-in.
+        impl->registerSetupHandlers(document);
+        impl->ensureExtensibleMachineInstances(document);
+    }
+    ~Session() {
+        impl->unregisterSetupHandlers(document);
+        impl->destroyExtensibleMachineInstances(document, nullptr);
+        impl.reset();
+        document = nullptr;
+        hostsim::Host::instance().reset();
+    }
+    std::unique_ptr<ZOVA::EXMIimpl> impl;
+    ZOVA::DocumentPtr document;
+};
+
+std::string logPath() {
+    return (bench::sandbox() / "AppData/Velmora/Velmora Ostrel/ZOVA-AddIns/ZOVA.log").string();
+}
+std::string probePath() { return (bench::sandbox() / "Temp/Velmora/floor.machine").string(); }
+
+// Runs `operation` once and reads back what it logged: the floor must write
+// the same lines, and a probe for each machine file the add-in had written.
+bench::LogWork captureWork(const std::function<void()>& operation) {
+    const auto before = std::filesystem::file_size(logPath());
+    operation();
+    std::ifstream in(logPath(), std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(before));
+    bench::LogWork work;
+    std::string line;
+    // "YYYY-MM-DD HH:MM:SS.mmm  source | message"
+    while (std::getline(in, line)) {
+        if (line.size() < 25) continue;
+        const std::string rest = line.substr(25);
+        if (rest.rfind("EXMIimpl::handlePotentialNewMachine | Setup \"", 0) == 0 &&
+            rest.find("; Technology = \"") != std::string::npos)
+            ++work.probes;
+        work.lines.push_back(rest);
+    }
+    return work;
+}
+
+Row timedRow(const std::string& name, const std::function<void()>& addin, const bench::LogWork& work,
+             const std::string& machineFile, int rounds, int batch, double units, const std::string& target) {
+    const auto floor = [&] { bench::floorReplay(work, logPath(), probePath(), machineFile); };
+    const bench::Medians m = bench::sideBySide(addin, floor, rounds, batch, units);
+    return Row{name,
+               bench::microseconds(m.addin),
+               bench::microseconds(m.floor),
+               bench::fixed(m.addin / m.floor, 2),
+               "",
+               target};
+}
+
+std::string growth(const Row& at1, const Row& atN) {
+    const double first = std::stod(at1.addin);
+    return first > 0 ? "x" + bench::fixed(std::stod(atN.addin) / first, 2) : "";
+}
+
+// --- the operations -------------------------------------------------------
+
+Row logLine(int rounds) {
+    bench::LogWork work;
+    work.lines.push_back("Benchmark::logLine | Document \"Bench\" has 1 setups..");
+    const auto addin = [] { ZOVA::log("Document \"Bench\" has 1 setups..", "Benchmark::logLine"); };
+    return timedRow("log line", addin, work, "", rounds, 500, 1, "<= 1.2");
+}
+
+std::vector<Row> documentScans(int rounds) {
+    std::vector<Row> rows;
+    // The size of what the simulated host writes for printer(0).
+    const std::string machineFile =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+        "<machine id=\"bench-0\" vendor=\"Bench\" model=\"B1\">\n  <additive "
+        "technology=\"PLX\"/>\n</machine>\n";
+    for (int setups : {1, 10, 100, 1000}) {
+        Session session(setups);
+        const auto addin = [&] { session.impl->ensureExtensibleMachineInstances(session.document); };
+        const bench::LogWork work = captureWork(addin);
+        rows.push_back(timedRow("document scan per setup, " + std::to_string(setups) + " setups", addin, work,
+                                machineFile, rounds, std::max(1, 200 / setups), setups, "<= 1.3"));
+    }
+    for (size_t k = 1; k < rows.size(); ++k) rows[k].growth = growth(rows[0], rows[k]);
+    rows[0].growth = "x1.00";
+    return rows;
+}
+
+std::vector<Row> activations(int rounds) {
+    std::vector<Row> rows;
+    for (int setups : {2, 1000}) {
+        Session session(setups);
+        auto& host = hostsim::Host::instance();
+        // Two setups take turns, so every call really activates one.
+        const auto addin = [&] {
+            host.activateSetup(kDocument, setupName(0));
+            host.activateSetup(kDocument, setupName(1));
+        };
+        const bench::LogWork work = captureWork(addin);
+        rows.push_back(timedRow("setup activation, " + std::to_string(setups) + "-setup document", addin,
+                                work, "", rounds, setups > 100 ? 2 : 100, 2, setups > 100 ? "<= 1.3" : ""));
+    }
+    rows[1].growth = growth(rows[0], rows[1]);
+    rows[0].growth = "x1.00";
+    return rows;
+}
+
+std::vector<Row> heartBeats(int rounds) {
+    std::vector<Row> rows;
+    for (int instances : {1, 1000}) {
+        Session session(instances);
+        std::vector<std::unique_ptr<bench::FloorMachine>> machines;
+        for (int i = 0; i < instances; ++i) machines.push_back(bench::makeFloorMachine());
+        const auto addin = [&] { session.impl->onHeartBeat(); };
+        const bench::LogWork work = captureWork(addin);
+        const auto floor = [&] {
+            bench::floorReplay(work, logPath(), probePath(), "");
+            for (const auto& machine : machines) machine->onHeartBeat();
+        };
+        const bench::Medians m = bench::sideBySide(addin, floor, rounds, instances > 100 ? 50 : 500, 1);
+        rows.push_back(Row{"heartbeat, " + std::to_string(instances) + " instances",
+                           bench::microseconds(m.addin), bench::microseconds(m.floor),
+                           bench::fixed(m.addin / m.floor, 2), "", instances > 100 ? "<= 2" : ""});
+    }
+    rows[1].growth = growth(rows[0], rows[1]);
+    rows[0].growth = "x1.00";
+    return rows;
+}
+
+// The host's main thread waits for stop(); the heartbeat is at some point of
+// its one-second period when it comes.
+Row stopWithHeartBeat(int rounds) {
+    std::mt19937 random(12345);
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        auto& host = hostsim::Host::instance();
+        host.reset();
+        host.createDocument(kDocument);
+        host.addSetup(kDocument, setupName(0), printer(0));
+        auto impl = std::make_unique<ZOVA::EXMIimpl>("Bench Add-In",
+                                                     std::vector<ZOVA::MachineDefinition>{printerFamily()});
+        impl->run();
+        host.pump(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 999)(random)));
+        const auto start = std::chrono::steady_clock::now();
+        impl->stop();
+        times.push_back(
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count());
+        impl.reset();
+        host.reset();
+    }
+    return Row{"stop() with the heartbeat running",
+               bench::microseconds(bench::median(times)),
+               "",
+               "",
+               "",
+               "< 50 ms"};
+}
+
+// Peak resident memory of a child process that runs one session.
+long sessionPeakKiB(const char* self, int setups) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string count = std::to_string(setups);
+        execl(self, self, "--session", count.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+Row memory(const char* self) {
+    std::vector<double> empty, full;
+    for (int i = 0; i < 3; ++i) {
+        empty.push_back(static_cast<double>(sessionPeakKiB(self, 0)));
+        full.push_back(static_cast<double>(sessionPeakKiB(self, 1000)));
+    }
+    const double emptyKiB = bench::median(empty);
+    const double fullKiB = bench::median(full);
+    return Row{"peak memory, 1000 setups vs empty session",
+               bench::fixed(fullKiB / 1024.0, 2) + " MiB",
+               bench::fixed(emptyKiB / 1024.0, 2) + " MiB",
+               "+" + bench::fixed((fullKiB - emptyKiB) / 1024.0, 2) + " MiB",
+               "",
+               "<= +1 MB"};
+}
+
+// A whole session in this (child) process: start, scan, stop.
+int session(int setups) {
+    auto& host = hostsim::Host::instance();
+    host.reset();
+    host.createDocument(kDocument);
+    for (int i = 0; i < setups; ++i) host.addSetup(kDocument, setupName(i), printer(i));
+    auto impl = std::make_unique<ZOVA::EXMIimpl>("Bench Add-In",
+                                                 std::vector<ZOVA::MachineDefinition>{printerFamily()});
+    impl->run();
+    impl->stop();
+    impl.reset();
+    host.reset();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::sandbox();
+    if (argc == 3 && std::string(argv[1]) == "--session") {
+        const int result = session(std::atoi(argv[2]));
+        std::filesystem::remove_all(bench::sandbox());
+        return result;
+    }
+    int rounds = 9;
+    if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::max(1, std::atoi(argv[2]));
+
+    std::vector<Row> rows;
+    rows.push_back(logLine(rounds));
+    for (Row& row : documentScans(rounds)) rows.push_back(row);
+    for (Row& row : activations(rounds)) rows.push_back(row);
+    for (Row& row : heartBeats(rounds)) rows.push_back(row);
+    rows.push_back(stopWithHeartBeat(rounds));
+    rows.push_back(memory("/proc/self/exe"));
+    bench::printTable(rows);
+    std::filesystem::remove_all(bench::sandbox());
+    return 0;
+}
