@@ -132,7 +132,12 @@ std::optional<Breach> SessionChecker::unexplainedFailures() {
     size_t& step = failureStep_;
     for (; failuresRead_ < entries.size(); ++failuresRead_) {
         const LogEntry& entry = entries[failuresRead_];
-        if (entry.message.compare(0, 7, "Failed ") != 0) continue;
+        if (entry.message.compare(0, 7, "Failed ") != 0) {
+            // Each run starts afresh.
+            if (entry.message == "=== Run ZOVA Addin ===") runFailed_ = false;
+            continue;
+        }
+        if (entry.source == "ZOVA::run") runFailed_ = true;
         const uint64_t offset = log_.offsetOf(failuresRead_);
         while (step + 1 < steps_.size() && steps_[step + 1].logStart <= offset) ++step;
         // Lines before the first step and after the last belong to them. The
@@ -142,6 +147,9 @@ std::optional<Breach> SessionChecker::unexplainedFailures() {
             (steps_[step].explainsFailures || (step > 0 && steps_[step - 1].explainsFailures)))
             continue;
         if (entry.source == "heartBeatThreadFunc" && faultSeen_) continue;
+        // A run that failed before it started the heart beat makes the stop
+        // after it fail at the heart beat's join, and report it.
+        if (entry.source == "ZOVA::stop" && runFailed_) continue;
         failureBreach_ = Breach{kUnexplainedFailureInvariant, quoted(entry.source + " | " + entry.message)};
         break;
     }

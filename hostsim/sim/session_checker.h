@@ -12,7 +12,9 @@
 // setup whose machine file fails to write or holds raw (possibly malformed)
 // text. The lines of the heartbeat's timing thread ("heartBeatThreadFunc"),
 // which logs on its own time, are explained by any fault earlier in the
-// session. Any other "Failed" line is a fault of the add-in.
+// session, and a failed stop ("ZOVA::stop") by a failed run before it (the
+// stop then fails at the heart beat's join, as it must). Any other "Failed"
+// line is a fault of the add-in.
 #pragma once
 
 #include <cstdint>
@@ -98,6 +100,7 @@ private:
     size_t failuresRead_ = 0;
     size_t failureStep_ = 0;
     bool faultSeen_ = false;
+    bool runFailed_ = false;
     std::map<std::string, Instance> instances_;
     std::optional<Breach> lifecycleBreach_;
     std::optional<Breach> failureBreach_;

@@ -87,9 +87,7 @@ void HeartBeat::stop() {
     if (!app) throw UnknownException();
     app->unregisterCustomEvent(eventId);
     registered = false;
-    // After a run that failed before the heart beat started there is no
-    // timing thread to wait for.
-    if (thread.joinable()) thread.join();
+    thread.join();
     log("Stopped Heart Beat", "HeartBeat::stop");
 }
 
