@@ -88,7 +88,10 @@ RunOutcome classify(const platform::ChildResult& result, const std::string& outp
     }
     using End = platform::ChildResult::End;
     const auto sanitizer = sanitizerReport(output);
-    if (!sanitizer.first.empty()) {
+    if (result.end == End::Exited && result.code == kValidateBroken && !outcome.invariant.empty()) {
+        // The rule the run saw broken first; a sanitizer's report at its exit
+        // (a leak of what it left behind) comes after.
+    } else if (!sanitizer.first.empty()) {
         outcome.invariant = sanitizer.first;
         outcome.detail = sanitizer.second;
     } else if (result.end == End::TimedOut) {
