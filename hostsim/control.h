@@ -110,6 +110,8 @@ public:
     // Application::userInterface() answers empty while the UI is unavailable.
     void setUserInterfaceAvailable(bool available);
     void setUserLanguage(int language);
+    bool applicationAvailable() const;
+    bool userInterfaceAvailable() const;
 
     // --- documents ------------------------------------------------------
     // A new document: raises documentCreated, then makes it the active one
@@ -150,8 +152,7 @@ public:
     // `operationId` is set (it must be unused). A new setup is not active.
     // `name` absent: the host answers a null name. Returns the operation id.
     int addSetup(const std::string& document, const std::optional<std::string>& name,
-                 const std::optional<MachineSpec>& machine,
-                 std::optional<int> operationId = std::nullopt);
+                 const std::optional<MachineSpec>& machine, std::optional<int> operationId = std::nullopt);
     // Setups are named by name, or by "#<operation id>".
     // Raises setupDeactivating and setupDeactivated on the active setup, then
     // setupActivating and setupActivated on this one.
@@ -196,6 +197,7 @@ public:
     // --- export -------------------------------------------------------------
     // When true, every 3MF export answers false without writing.
     void setExportFails(bool fails);
+    bool exportFails() const;
     // Paths of the 3MF files written so far, in order.
     std::vector<std::string> exports() const;
 
@@ -227,6 +229,9 @@ public:
     std::vector<std::string> customEventIds() const;
     // Host texts handed out and not yet freed through deallocateArray.
     long liveHostTexts() const;
+    // Handlers that let an exception reach the host since the last reset (the
+    // host survives each and prints it to standard error). [any-thread]
+    size_t handlerExceptions() const;
 
     // --- temporary folder --------------------------------------------------
     // The host's temporary folder: "TMP" (else "TEMP") + "/Velmora", as

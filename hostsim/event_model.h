@@ -33,6 +33,9 @@ private:
 
 // Reports a handler that let an exception escape; the host carries on.
 void reportHandlerFailure(const std::string& eventKey, const char* what);
+// How many handlers let an exception escape since the last reset (`reset`
+// true answers the count and sets it to zero). [any-thread]
+size_t handlerFailureCount(bool reset = false);
 
 template <class Handler>
 class EventModel final : public EventCore {

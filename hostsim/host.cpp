@@ -152,6 +152,7 @@ Host::~Host() { delete state_; }
 
 void Host::reset() {
     HostState& s = state_->s;
+    handlerFailureCount(true);
     for (const auto& document : s.documents) {
         document->alive = false;
         if (document->cam) document->cam->alive = false;
@@ -192,6 +193,8 @@ void Host::reset() {
 
 void Host::setApplicationAvailable(bool available) { state_->s.applicationAvailable = available; }
 void Host::setUserInterfaceAvailable(bool available) { state_->s.userInterfaceAvailable = available; }
+bool Host::applicationAvailable() const { return state_->s.applicationAvailable; }
+bool Host::userInterfaceAvailable() const { return state_->s.userInterfaceAvailable; }
 void Host::setUserLanguage(int language) { state_->s.userLanguage = language; }
 
 // --- documents ---------------------------------------------------------------
@@ -523,6 +526,7 @@ const std::vector<MessageBoxRecord>& Host::messageBoxes() const { return state_-
 void Host::clearMessageBoxes() { state_->s.messageBoxes.clear(); }
 void Host::setEcho(bool echo) { state_->s.echo = echo; }
 void Host::setExportFails(bool fails) { state_->s.exportFails = fails; }
+bool Host::exportFails() const { return state_->s.exportFails; }
 std::vector<std::string> Host::exports() const { return state_->s.exports; }
 
 // --- events and handlers ---------------------------------------------------------
@@ -616,6 +620,8 @@ std::vector<std::string> Host::customEventIds() const {
 }
 
 long Host::liveHostTexts() const { return liveHostTextCount(); }
+
+size_t Host::handlerExceptions() const { return handlerFailureCount(); }
 
 std::string Host::temporaryFolder() const { return state_->s.temporaryFolder(); }
 

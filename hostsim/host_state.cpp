@@ -1,5 +1,6 @@
 // The host state's lookups and the bookkeeping shared by views and the
 // control surface.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +19,17 @@ HostState& hostState() {
     return *state;
 }
 
+namespace {
+std::atomic<size_t> handlerFailures{0};
+}  // namespace
+
+size_t handlerFailureCount(bool reset) {
+    return reset ? handlerFailures.exchange(0) : handlerFailures.load();
+}
+
 void reportHandlerFailure(const std::string& eventKey, const char* what) {
     // A real host survives a handler that throws; so does this one, loudly.
+    ++handlerFailures;
     std::fflush(stdout);
     std::cerr << "ostrel-sim: a handler of " << eventKey << " let an exception escape: " << what << std::endl;
 }

@@ -20,10 +20,13 @@ std::string quote(const std::string& text) {
     return out + "\"";
 }
 
-bool hasLogLine(const Context& c, const std::string& source, const std::string& message) {
-    for (const auto& entry : c.log.entries())
-        if (entry.source == source && entry.message == message) return true;
-    return false;
+bool hasLogLine(Context& c, const std::string& source, const std::string& message) {
+    return c.log.has(source, message);
+}
+
+// Which log was read, so a missing line can be looked for in the right file.
+std::string inLog(const Context& c) {
+    return c.log.file().empty() ? " (no log: APPDATA is not set)" : " in " + quote(c.log.file());
 }
 
 bool hasMessageBox(const Context& c, const std::string& text, const std::optional<std::string>& title) {
@@ -60,7 +63,7 @@ void addExpectActions(std::vector<Action>& table) {
                          const std::string source = a.text(0, "the source"), message = a.text(1, "the message");
                          return [=](Context& c) {
                              if (!hasLogLine(c, source, message))
-                                 c.fail("no log line " + quote(source) + " | " + quote(message));
+                                 c.fail("no log line " + quote(source) + " | " + quote(message) + inLog(c));
                          };
                      }});
     table.push_back({"expect no-log", "SOURCE MESSAGE",
@@ -83,7 +86,7 @@ void addExpectActions(std::vector<Action>& table) {
                          return [=](Context& c) {
                              for (const auto& entry : c.log.entries())
                                  if ((entry.source + " | " + entry.message).find(text) != std::string::npos) return;
-                             c.fail("no log line contains " + quote(text));
+                             c.fail("no log line contains " + quote(text) + inLog(c));
                          };
                      }});
     table.push_back({"expect message", "TEXT [TITLE]",

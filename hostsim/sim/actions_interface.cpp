@@ -41,6 +41,16 @@ bool availability(const Arguments& a) {
     a.fail("say available or unavailable, not \"" + a.text(0, "the state") + "\"");
 }
 
+void clickEveryShownButton(Context& c) {
+    std::vector<std::string> shown;
+    for (const auto& panel : c.host.panels())
+        for (const auto& control : panel.controls)
+            if (control.isCommand && control.visible) shown.push_back(control.id);
+    // A click may change the toolbar: each button is clicked while it is still shown.
+    for (const auto& command : shown)
+        if (!c.host.panelOfControl(command).empty()) c.host.clickCommand(command);
+}
+
 }  // namespace
 
 void addInterfaceActions(std::vector<Action>& table) {
@@ -51,13 +61,15 @@ void addInterfaceActions(std::vector<Action>& table) {
                          const std::string id = a.text(0, "the workspace id");
                          return [=](Context& c) { c.host.activateWorkspace(id); };
                      }});
-    table.push_back({"click", "COMMAND",
+    table.push_back({"click", "COMMAND|*",
                      "Clicks a command's button (it must be visible in a panel): raises commandCreated with a new "
-                     "command, then its execute, then its destroy.",
+                     "command, then its execute, then its destroy. An unquoted * clicks every command button visible "
+                     "in the toolbar, panel by panel (none when no button is shown).",
                      "click Lumaret",
                      [](const Arguments& a) -> Step {
                          a.count(1, 1);
                          const std::string id = a.text(0, "the command id");
+                         if (a.is(0, "*")) return clickEveryShownButton;
                          return [=](Context& c) { c.host.clickCommand(id); };
                      }});
     table.push_back({"tab add", "TAB", "Adds an empty toolbar tab.", "tab add MyTab",
@@ -89,7 +101,10 @@ void addInterfaceActions(std::vector<Action>& table) {
                          a.count(2, 2);
                          const std::string id = a.text(0, "the command id");
                          const std::string name = a.text(1, "the command name");
-                         return [=](Context& c) { c.host.addCommandDefinition(id, name); };
+                         return [=](Context& c) {
+                             c.host.addCommandDefinition(id, name);
+                             if (c.checker) c.checker->foreignCommand(id);
+                         };
                      }});
     std::string names;
     for (const auto& language : kLanguages) names += std::string(names.empty() ? "" : ", ") + language.first;

@@ -9,11 +9,6 @@
 namespace ostrelsim {
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // "2026-12-04 23:13:10.042" and two blanks.
 bool startsWithTimestamp(const std::string& line) {
     static const char pattern[] = "dddd-dd-dd dd:dd:dd.ddd  ";
@@ -24,6 +19,21 @@ bool startsWithTimestamp(const std::string& line) {
     }
     return true;
 }
+
+LogEntry entryOf(const std::string& line) {
+    const std::string rest = line.substr(25);
+    const size_t bar = rest.find(" | ");
+    if (bar == std::string::npos) return {rest, ""};
+    return {rest.substr(0, bar), rest.substr(bar + 3)};
+}
+
+uint64_t fileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::u8path(path), error);
+    return error ? 0 : static_cast<uint64_t>(size);
+}
+
+std::string indexKey(const LogEntry& entry) { return entry.source + "\n" + entry.message; }
 
 }  // namespace
 
@@ -41,16 +51,67 @@ void LogWatch::ensureLogFolder() {
 }
 
 void LogWatch::mark() {
-    const std::string file = logFilePath();
-    markedBytes_ = file.empty() ? 0 : readAll(file).size();
+    file_ = logFilePath();
+    readBytes_ = file_.empty() ? 0 : fileSize(file_);
+    pending_.clear();
+    entries_.clear();
+    offsets_.clear();
+    index_.clear();
 }
 
-std::vector<LogEntry> LogWatch::entries() const {
-    const std::string file = logFilePath();
-    if (file.empty()) return {};
-    const std::string text = readAll(file);
-    // A log that shrank was started afresh: all of it is new.
-    return parseLogText(markedBytes_ <= text.size() ? text.substr(markedBytes_) : text);
+uint64_t LogWatch::size() const { return file_.empty() ? 0 : fileSize(file_); }
+
+void LogWatch::catchUp() {
+    if (file_.empty()) return;
+    const uint64_t size = fileSize(file_);
+    if (size < readBytes_) {
+        // A log that shrank was started afresh: all of it is new.
+        readBytes_ = 0;
+        pending_.clear();
+    }
+    if (size == readBytes_) return;
+    std::ifstream in(std::filesystem::u8path(file_), std::ios::binary);
+    if (!in) return;
+    in.seekg(static_cast<std::streamoff>(readBytes_));
+    std::string chunk(static_cast<size_t>(size - readBytes_), '\0');
+    in.read(&chunk[0], static_cast<std::streamsize>(chunk.size()));
+    chunk.resize(static_cast<size_t>(in.gcount()));
+    const uint64_t chunkStart = readBytes_ - pending_.size();
+    readBytes_ += chunk.size();
+    std::string text = pending_ + chunk;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) break;
+        appendLine(text.substr(start, end - start), chunkStart + start);
+        start = end + 1;
+    }
+    pending_ = text.substr(start);
+}
+
+void LogWatch::appendLine(std::string line, uint64_t offset) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (startsWithTimestamp(line)) {
+        entries_.push_back(entryOf(line));
+        offsets_.push_back(offset);
+        index_.insert(indexKey(entries_.back()));
+    } else if (!entries_.empty()) {
+        // A continued message: the longer text is the entry now.
+        const auto old = index_.find(indexKey(entries_.back()));
+        if (old != index_.end()) index_.erase(old);
+        entries_.back().message += "\n" + line;
+        index_.insert(indexKey(entries_.back()));
+    }
+}
+
+const std::vector<LogEntry>& LogWatch::entries() {
+    catchUp();
+    return entries_;
+}
+
+bool LogWatch::has(const std::string& source, const std::string& message) {
+    catchUp();
+    return index_.count(source + "\n" + message) > 0;
 }
 
 std::vector<LogEntry> parseLogText(const std::string& text) {
@@ -62,14 +123,10 @@ std::vector<LogEntry> parseLogText(const std::string& text) {
         std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         start = end + 1;
-        if (startsWithTimestamp(line)) {
-            const std::string rest = line.substr(25);
-            const size_t bar = rest.find(" | ");
-            if (bar == std::string::npos) entries.push_back({rest, ""});
-            else entries.push_back({rest.substr(0, bar), rest.substr(bar + 3)});
-        } else if (!entries.empty()) {
+        if (startsWithTimestamp(line))
+            entries.push_back(entryOf(line));
+        else if (!entries.empty())
             entries.back().message += "\n" + line;
-        }
     }
     return entries;
 }

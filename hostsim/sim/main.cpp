@@ -9,6 +9,7 @@
 #include "platform/environment.h"
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/scenario.h"
+#include "hostsim/sim/validate.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ int usage(const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "validate") return ostrelsim::validateMain(argc, argv);
     std::string module, scenario;
     bool quiet = false, keepGoing = false, haveScenario = false;
     for (int i = 1; i < argc; ++i) {
@@ -76,6 +78,7 @@ int main(int argc, char** argv) {
     ostrelsim::AddInModule addin(std::cerr);
     ostrelsim::Context context{host, addin, std::cout, std::cerr, {}, scenario == "-" ? "<stdin>" : scenario};
     context.log.mark();
+    context.startChecks();
     if (!addin.load(module)) return kLoadFailed;
     if (!addin.run()) context.addinFailed = true;
 

@@ -13,6 +13,7 @@ const std::vector<Action>& actions() {
         addSetupActions(all);
         addInterfaceActions(all);
         addExpectActions(all);
+        addInvariantActions(all);
         return all;
     }();
     return table;
@@ -55,8 +56,15 @@ std::string wrap(const std::string& text, const std::string& indent, size_t widt
 
 }  // namespace
 
+void Context::startChecks() {
+    checker = std::make_unique<SessionChecker>(host, log);
+    checker->start();
+    checker->beginStep(false);
+}
+
 bool playLine(Context& context, const std::string& line) {
     Step step;
+    bool injectsFault = false;
     try {
         std::vector<Word> words = splitLine(line);
         if (words.empty()) return true;
@@ -74,18 +82,22 @@ bool playLine(Context& context, const std::string& line) {
         }
         words.erase(words.begin(), words.begin() + static_cast<long>(used));
         step = action->prepare(Arguments(std::move(words), action->name));
+        injectsFault = action->name == "raise" || action->name == "setup raise";
     } catch (const std::exception& e) {
         context.errors << context.file << ":" << context.line << ": " << e.what() << std::endl;
         return false;
     }
+    if (context.checker) context.checker->beginStep(injectsFault);
     try {
         step(context);
     } catch (const std::exception& e) {
         // The host checks what a user action names before it does anything,
         // so nothing of the line was applied.
+        if (context.checker) context.checker->endStep();
         context.errors << context.file << ":" << context.line << ": " << e.what() << std::endl;
         return false;
     }
+    if (context.checker) context.checker->endStep();
     return true;
 }
 
@@ -93,6 +105,7 @@ std::string helpText() {
     std::string text =
         "Usage: ostrel-sim --addin MODULE [--quiet] [--keep-going] SCENARIO\n"
         "       ostrel-sim --help\n"
+        "       ostrel-sim validate --addin MODULE ...   (random sessions; see ostrel-sim validate --help)\n"
         "\n"
         "Plays a scenario against the simulated Ostrel host: resets the host, loads the add-in MODULE (a shared\n"
         "library exporting `run` and `stop`) as the host does, calls its run, plays SCENARIO line by line (`-`\n"

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "hostsim/control.h"
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/log_watch.h"
+#include "hostsim/sim/session_checker.h"
 #include "hostsim/sim/tokenizer.h"
 
 namespace ostrelsim {
@@ -28,16 +30,22 @@ struct Context {
     size_t line = 0;
     int failedExpectations = 0;
     bool addinFailed = false;
+    // The invariants' view of the session; made by startChecks().
+    std::unique_ptr<SessionChecker> checker{};
 
     // Reports an expectation that did not hold, naming the line.
     void fail(const std::string& what);
+    // Call after the log is marked and before the add-in runs: what the host
+    // holds then is not the add-in's, and the run is the session's first step.
+    void startChecks();
 };
 
 // The words of one line after the action's name, with checked access. Each
 // accessor throws ScenarioError naming what is wrong.
 class Arguments {
 public:
-    Arguments(std::vector<Word> words, std::string action) : words_(std::move(words)), action_(std::move(action)) {}
+    Arguments(std::vector<Word> words, std::string action)
+        : words_(std::move(words)), action_(std::move(action)) {}
     size_t size() const { return words_.size(); }
     const Word& word(size_t index) const { return words_.at(index); }
 
@@ -55,7 +63,8 @@ public:
     };
     // The words from `first` on as key=value options (keys in `keys`) or bare
     // flags (in `flags`).
-    Options options(size_t first, const std::set<std::string>& keys, const std::set<std::string>& flags) const;
+    Options options(size_t first, const std::set<std::string>& keys,
+                    const std::set<std::string>& flags) const;
 
     [[noreturn]] void fail(const std::string& what) const;
 
@@ -67,8 +76,8 @@ private:
 using Step = std::function<void(Context&)>;
 
 struct Action {
-    std::string name;         // one or two words: "close", "setup add"
-    std::string syntax;       // the words after the name
+    std::string name;    // one or two words: "close", "setup add"
+    std::string syntax;  // the words after the name
     std::string description;
     std::string example;
     std::function<Step(const Arguments&)> prepare;  // checks the line, returns what applies it
@@ -79,6 +88,7 @@ void addDocumentActions(std::vector<Action>& table);
 void addSetupActions(std::vector<Action>& table);
 void addInterfaceActions(std::vector<Action>& table);
 void addExpectActions(std::vector<Action>& table);
+void addInvariantActions(std::vector<Action>& table);
 
 // The --help text: usage, the line syntax, and every action with its syntax,
 // description and example.

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "zova/commands/leftover_buttons.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -42,6 +43,9 @@ CommandBase::~CommandBase() {
     // failed earlier (host unreachable) is tried once more here. Whatever
     // stays in the host, the handlers take themselves off it as they go.
     if (ranSinceStop) stop();
+    // The host could not be reached: the framework takes the button out when
+    // it stops.
+    if (ranSinceStop) rememberLeftoverButton(commandId, commandDefinition.toolbarPanelID);
 }
 
 void CommandBase::validateParameters() {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "zova/commands/leftover_buttons.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -119,6 +120,8 @@ void EXMIimpl::stop() {
         }
 
         unregisterDocumentHandlers();
+        // Buttons of commands that went while the host could not be reached.
+        removeLeftoverButtons();
         report("=== Stop ZOVA Addin ===", "ZOVA AddIn: " + addinName);
     } catch (const std::exception& e) {
         report(std::string("Failed ") + e.what(), "ZOVA::stop");

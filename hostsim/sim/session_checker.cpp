@@ -1,0 +1,209 @@
+#include "hostsim/sim/session_checker.h"
+
+#include <filesystem>
+
+namespace ostrelsim {
+
+const char* const kLifecycleInvariant = "machine instance lifecycle";
+const char* const kUnexplainedFailureInvariant = "Failed log line not explained by an injected fault";
+const char* const kEscapedExceptionInvariant = "exception reached the host";
+const char* const kHandlersLeftInvariant = "handlers left attached after the final stop";
+const char* const kCustomEventsLeftInvariant = "custom events left registered after the final stop";
+const char* const kHostTextsLeftInvariant = "host texts not freed after the final stop";
+const char* const kCommandsLeftInvariant = "commands left after the final stop";
+const char* const kInstancesLeftInvariant = "machine instances never destroyed";
+const char* const kMachineFilesLeftInvariant = "machine files left in the temporary folder";
+
+namespace {
+
+const std::string kMachinePrefix = "ExtensibleMachine \"";
+
+// The machine path of a lifecycle line "ExtensibleMachine "<path>" is being <what>".
+std::optional<std::string> pathOf(const std::string& message, const std::string& what) {
+    const std::string suffix = "\" is being " + what;
+    if (message.size() < kMachinePrefix.size() + suffix.size()) return std::nullopt;
+    if (message.compare(0, kMachinePrefix.size(), kMachinePrefix) != 0) return std::nullopt;
+    if (message.compare(message.size() - suffix.size(), suffix.size(), suffix) != 0) return std::nullopt;
+    return message.substr(kMachinePrefix.size(), message.size() - kMachinePrefix.size() - suffix.size());
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+void SessionChecker::start() {
+    const auto definitions = host_.commandDefinitionIds();
+    commandsBefore_.insert(definitions.begin(), definitions.end());
+    for (const auto& panel : host_.panels())
+        for (const auto& control : panel.controls) commandsBefore_.insert(control.id);
+}
+
+bool SessionChecker::faultInForce() const {
+    if (!host_.applicationAvailable() || !host_.userInterfaceAvailable() || host_.exportFails()) return true;
+    for (const auto& document : host_.documents())
+        for (const auto& setup : document.setups)
+            if (setup.machine && (setup.machine->writeFails || setup.machine->rawMachineFile)) return true;
+    return false;
+}
+
+void SessionChecker::beginStep(bool injectsFault) {
+    endStep();
+    steps_.push_back({log_.size(), injectsFault || faultInForce()});
+    faultSeen_ = faultSeen_ || steps_.back().explainsFailures;
+}
+
+void SessionChecker::endStep() {
+    if (!steps_.empty() && !steps_.back().explainsFailures) steps_.back().explainsFailures = faultInForce();
+    faultSeen_ = faultSeen_ || (!steps_.empty() && steps_.back().explainsFailures);
+}
+
+void SessionChecker::readLifecycle() {
+    const auto& entries = log_.entries();
+    for (; lifecycleRead_ < entries.size() && !lifecycleBreach_; ++lifecycleRead_) {
+        const LogEntry& entry = entries[lifecycleRead_];
+        auto breach = [&](const std::string& path, const std::string& what) {
+            lifecycleBreach_ =
+                Breach{kLifecycleInvariant, "machine " + quoted(path) + ": " + what + " (log line " +
+                                                quoted(entry.source + " | " + entry.message) + ")"};
+        };
+        if (entry.source == "IExtensibleMachine::IExtensibleMachine") {
+            if (auto path = pathOf(entry.message, "created")) {
+                Instance& instance = instances_[*path];
+                // Several definitions may each make an instance for one setup,
+                // one after the other; a creation after the first instance has
+                // lived is a second life for the same setup.
+                if (instance.live > 0 && instance.touched)
+                    breach(*path, "created again while its instance lives");
+                ++instance.live;
+            }
+        } else if (entry.source == "IExtensibleMachine::activate") {
+            if (auto path = pathOf(entry.message, "activated")) {
+                Instance& instance = instances_[*path];
+                if (instance.live == 0) breach(*path, "activated without a live instance");
+                // A repeated activation logs again without a new transition.
+                if (instance.active < instance.live) ++instance.active;
+                instance.touched = true;
+            }
+        } else if (entry.source == "IExtensibleMachine::deactivate") {
+            if (auto path = pathOf(entry.message, "deactivated")) {
+                Instance& instance = instances_[*path];
+                if (instance.live == 0)
+                    breach(*path, "deactivated without a live instance");
+                else if (instance.active == 0)
+                    breach(*path, "deactivated while not active");
+                else
+                    --instance.active;
+                instance.touched = true;
+            }
+        } else if (entry.source == "IExtensibleMachine::beforeDestroy") {
+            Instance& instance = instances_[entry.message];
+            if (instance.live == 0) breach(entry.message, "beforeDestroy without a live instance");
+            instance.touched = true;
+        } else if (entry.source == "IExtensibleMachine::~IExtensibleMachine") {
+            if (auto path = pathOf(entry.message, "destroyed")) {
+                Instance& instance = instances_[*path];
+                if (instance.live == 0) {
+                    breach(*path, "destroyed more often than created");
+                } else {
+                    --instance.live;
+                    if (instance.active > instance.live) instance.active = instance.live;
+                    if (instance.live == 0) instance = Instance{};
+                }
+            }
+        }
+    }
+}
+
+std::optional<Breach> SessionChecker::lifecycle() {
+    readLifecycle();
+    return lifecycleBreach_;
+}
+
+size_t SessionChecker::liveInstances() {
+    readLifecycle();
+    size_t live = 0;
+    for (const auto& pair : instances_) live += static_cast<size_t>(pair.second.live);
+    return live;
+}
+
+std::optional<Breach> SessionChecker::unexplainedFailures() {
+    if (failureBreach_) return failureBreach_;
+    const auto& entries = log_.entries();
+    size_t& step = failureStep_;
+    for (; failuresRead_ < entries.size(); ++failuresRead_) {
+        const LogEntry& entry = entries[failuresRead_];
+        if (entry.message.compare(0, 7, "Failed ") != 0) {
+            // Each run starts afresh.
+            if (entry.message == "=== Run ZOVA Addin ===") runFailed_ = false;
+            continue;
+        }
+        if (entry.source == "ZOVA::run") runFailed_ = true;
+        const uint64_t offset = log_.offsetOf(failuresRead_);
+        while (step + 1 < steps_.size() && steps_[step + 1].logStart <= offset) ++step;
+        // Lines before the first step and after the last belong to them. The
+        // heartbeat's timing thread writes on its own time, many steps after
+        // what it saw: any earlier fault explains its lines.
+        if (!steps_.empty() &&
+            (steps_[step].explainsFailures || (step > 0 && steps_[step - 1].explainsFailures)))
+            continue;
+        if (entry.source == "heartBeatThreadFunc" && faultSeen_) continue;
+        // A run that failed before it started the heart beat makes the stop
+        // after it fail at the heart beat's join, and report it.
+        if (entry.source == "ZOVA::stop" && runFailed_) continue;
+        failureBreach_ = Breach{kUnexplainedFailureInvariant, quoted(entry.source + " | " + entry.message)};
+        break;
+    }
+    return failureBreach_;
+}
+
+std::optional<Breach> SessionChecker::escapedExceptions(bool entryPointEscaped) const {
+    if (entryPointEscaped)
+        return Breach{kEscapedExceptionInvariant, "the add-in's run or stop let one escape"};
+    if (const size_t count = host_.handlerExceptions())
+        return Breach{kEscapedExceptionInvariant,
+                      std::to_string(count) + " handler(s) let an exception escape"};
+    return std::nullopt;
+}
+
+std::vector<std::string> SessionChecker::addinCommands() const {
+    std::vector<std::string> left;
+    for (const auto& id : host_.commandDefinitionIds())
+        if (!commandsBefore_.count(id)) left.push_back("command definition " + quoted(id));
+    for (const auto& panel : host_.panels())
+        for (const auto& control : panel.controls)
+            if (control.isCommand && !commandsBefore_.count(control.id))
+                left.push_back("control " + quoted(control.id) + " in " + quoted(panel.id));
+    return left;
+}
+
+std::vector<std::string> SessionChecker::machineFilesLeft() const {
+    std::vector<std::string> left;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(std::filesystem::u8path(host_.temporaryFolder()), error), end;
+         !error && it != end; it.increment(error))
+        if (it->path().extension() == ".machine") left.push_back(it->path().filename().u8string());
+    return left;
+}
+
+std::optional<Breach> SessionChecker::leftAfterStop() {
+    if (const size_t handlers = host_.totalHandlerCount()) {
+        std::string keys;
+        for (const auto& pair : host_.handlerCounts())
+            if (pair.second)
+                keys += (keys.empty() ? "" : ", ") + pair.first + " " + std::to_string(pair.second);
+        return Breach{kHandlersLeftInvariant, std::to_string(handlers) + " still attached (" + keys + ")"};
+    }
+    if (const size_t events = host_.customEventIds().size())
+        return Breach{kCustomEventsLeftInvariant, std::to_string(events) + " still registered"};
+    if (const long texts = host_.liveHostTexts())
+        return Breach{kHostTextsLeftInvariant, std::to_string(texts) + " not freed"};
+    const auto commands = addinCommands();
+    if (!commands.empty()) return Breach{kCommandsLeftInvariant, commands.front() + " still there"};
+    if (const size_t live = liveInstances())
+        return Breach{kInstancesLeftInvariant, std::to_string(live) + " alive"};
+    const auto files = machineFilesLeft();
+    if (!files.empty()) return Breach{kMachineFilesLeftInvariant, quoted(files.front())};
+    return std::nullopt;
+}
+
+}  // namespace ostrelsim

@@ -1,0 +1,48 @@
+# Runs ostrel-sim validate against a faulty add-in and checks that it is
+# caught: exit status 1, a scenario naming the broken invariant, at most a
+# dozen steps, and a plain replay of it that fails too.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${SIM} validate --addin ${MODULE} --machine "vendor=Faulty id=f-1" --seed ${SEED} --runs 2
+                        --steps 200 --level ${LEVEL} --timeout 120 --out ${OUT}
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 1)
+  message(FATAL_ERROR "validate answered ${status}, not 1:\n${output}\n${errors}")
+endif()
+file(GLOB scenarios ${OUT}/*.scenario)
+if(NOT scenarios)
+  message(FATAL_ERROR "no shrunk scenario in ${OUT}:\n${output}\n${errors}")
+endif()
+foreach(scenario ${scenarios})
+  file(STRINGS ${scenario} lines)
+  set(steps 0)
+  set(named FALSE)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^# Broken invariant: (.*)$")
+      if(NOT CMAKE_MATCH_1 MATCHES "^${INVARIANT}$")
+        message(FATAL_ERROR "${scenario}: broken invariant \"${CMAKE_MATCH_1}\", expected \"${INVARIANT}\"")
+      endif()
+      set(named TRUE)
+    elseif(NOT line MATCHES "^#" AND NOT line MATCHES "^expect " AND NOT line STREQUAL "")
+      math(EXPR steps "${steps} + 1")
+    endif()
+  endforeach()
+  if(NOT named)
+    message(FATAL_ERROR "${scenario} does not name the broken invariant")
+  endif()
+  if(steps GREATER 12)
+    message(FATAL_ERROR "${scenario} has ${steps} steps, more than a dozen")
+  endif()
+  # A plain replay in a fresh sandbox, as a user would run it.
+  set(sandbox ${OUT}/replay)
+  file(REMOVE_RECURSE ${sandbox})
+  file(MAKE_DIRECTORY ${sandbox}/appdata ${sandbox}/tmp)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env APPDATA=${sandbox}/appdata TMP=${sandbox}/tmp TEMP=${sandbox}/tmp
+                          ${SIM} --addin ${MODULE} --quiet ${scenario} RESULT_VARIABLE replay
+                  OUTPUT_VARIABLE replay_output ERROR_VARIABLE replay_errors)
+  # 1: an expectation failed; a crash or sanitizer report ends otherwise. Not
+  # 0 (it passes) and not 2 (a line the host refuses).
+  if(replay EQUAL 0 OR replay EQUAL 2)
+    message(FATAL_ERROR "a plain replay of ${scenario} ends with ${replay}:\n${replay_output}\n${replay_errors}")
+  endif()
+  message(STATUS "${scenario}: ${steps} steps, replay status ${replay}")
+endforeach()

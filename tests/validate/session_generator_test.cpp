@@ -1,0 +1,82 @@
+// The session generator: the same session for a seed everywhere (a digest of
+// one seed's session is fixed here, so another platform or standard library
+// that generated otherwise fails), faults only from the level that brings
+// them, and lines that the scenario language reads.
+#include "hostsim/sim/session_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "hostsim/sim/tokenizer.h"
+
+namespace {
+
+using ostrelsim::generateSession;
+using ostrelsim::SessionRequest;
+
+std::string text(const SessionRequest& request) {
+    std::string all;
+    for (const auto& step : generateSession(request)) all += step.text() + "\n";
+    return all;
+}
+
+uint64_t fnv1a(const std::string& text) {
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+const SessionRequest kQuelvar{
+    4242, 300, 10, {"id=893a0f43-8e63-4afd-ba1f-c6eb4326140d vendor=Quelvar technology=PLX"}};
+
+TEST(SessionGenerator, SameSeedSameSessionOnEveryPlatform) {
+    const std::string session = text(kQuelvar);
+    EXPECT_EQ(session, text(kQuelvar));
+    EXPECT_EQ(fnv1a(session), 13714799353827429292ull) << session.substr(0, 400);
+    SessionRequest other = kQuelvar;
+    other.seed = 4243;
+    EXPECT_NE(session, text(other));
+}
+
+TEST(SessionGenerator, GivesTheStepsAsked) {
+    for (int steps : {1, 7, 500}) {
+        SessionRequest request = kQuelvar;
+        request.steps = steps;
+        EXPECT_EQ(generateSession(request).size(), static_cast<size_t>(steps));
+    }
+}
+
+TEST(SessionGenerator, FaultsComeWithTheLevel) {
+    const char* faults[] = {
+        "raise ", "writefails", "raw=", "export fails", "ui unavailable", "application unavailable",
+        "noargs"};
+    SessionRequest plain = kQuelvar;
+    plain.level = 1;
+    plain.steps = 3000;
+    const std::string calm = text(plain);
+    for (const char* fault : faults) EXPECT_EQ(calm.find(fault), std::string::npos) << fault;
+    SessionRequest all = plain;
+    all.level = 10;
+    const std::string stormy = text(all);
+    for (const char* fault : faults) EXPECT_NE(stormy.find(fault), std::string::npos) << fault;
+}
+
+TEST(SessionGenerator, UsesTheClaimedMachinesAndEveryKindOfStep) {
+    const std::string session = text(kQuelvar);
+    for (const char* expected :
+         {"new ", "close ", "activate ", "save ", "open ", "body ", "setup add ", "setup activate ",
+          "setup deactivate ", "setup rename ", "setup delete ", "setup machine ", "workspace CAMEnvironment",
+          "click *", "wait ", "addin stop", "addin run", "vendor=Quelvar technology=PLX"})
+        EXPECT_NE(session.find(expected), std::string::npos) << expected;
+}
+
+TEST(SessionGenerator, EveryLineSplitsIntoWords) {
+    for (const auto& step : generateSession(kQuelvar)) {
+        const auto words = ostrelsim::splitLine(step.text());
+        EXPECT_EQ(words.size(), step.words.size()) << step.text();
+    }
+}
+
+}  // namespace
