@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -53,7 +54,8 @@ void activate(HostState& s, const std::shared_ptr<DocumentModel>& document) {
 void requireNewName(const HostState& s, const std::string& name) {
     if (name.empty()) throw std::invalid_argument("a document needs a name");
     for (const auto& document : s.documents)
-        if (document->name == name) throw std::invalid_argument("a document \"" + name + "\" is open already");
+        if (document->name == name)
+            throw std::invalid_argument("a document \"" + name + "\" is open already");
 }
 
 std::shared_ptr<DocumentModel> camDocument(const HostState& s, const std::string& name) {
@@ -84,7 +86,8 @@ void standardUserInterface(HostState& s) {
     }
 }
 
-const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s, const std::string& name) {
+const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s,
+                                                                             const std::string& name) {
     if (name == "documentOpened") return &s.documentOpened;
     if (name == "documentCreated") return &s.documentCreated;
     if (name == "documentActivating") return &s.documentActivating;
@@ -94,7 +97,8 @@ const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(Hos
     return nullptr;
 }
 
-const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam, const std::string& name) {
+const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam,
+                                                                       const std::string& name) {
     if (name == "setupCreated") return &cam.setupCreated;
     if (name == "setupDestroying") return &cam.setupDestroying;
     if (name == "setupActivated") return &cam.setupActivated;
@@ -259,7 +263,8 @@ void Host::setAttribute(const std::string& name, const std::string& group, const
             return;
         }
     }
-    document->attributes.push_back(std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
+    document->attributes.push_back(
+        std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
 }
 
 std::optional<std::string> Host::attribute(const std::string& name, const std::string& group,
@@ -312,8 +317,8 @@ int Host::addSetup(const std::string& document, const std::optional<std::string>
     if (operationId) {
         for (const auto& setup : cam.setups)
             if (setup->operationId == *operationId)
-                throw std::invalid_argument("operation id " + std::to_string(*operationId) + " is used in \"" +
-                                            document + "\" already");
+                throw std::invalid_argument("operation id " + std::to_string(*operationId) +
+                                            " is used in \"" + document + "\" already");
     }
     auto setup = std::make_shared<SetupModel>();
     setup->name = name;
@@ -363,7 +368,8 @@ void Host::changeMachine(const std::string& document, const std::string& setupNa
     raiseSetupChanged(*owner->cam, setup);
 }
 
-void Host::renameSetup(const std::string& document, const std::string& setupName, const std::string& newName) {
+void Host::renameSetup(const std::string& document, const std::string& setupName,
+                       const std::string& newName) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     auto setup = s.setup(*owner, setupName);
@@ -397,16 +403,33 @@ void Host::activateWorkspace(const std::string& workspaceId) {
     event->raise(makeWorkspaceEventArgs(makeWorkspaceView(workspaceId)));
 }
 
+namespace {
+
+// "; the toolbar shows A (in P), B (in Q)": what a user could click instead.
+std::string clickableCommands(const HostState& s) {
+    std::string list;
+    for (const auto& tab : s.tabs)
+        for (const auto& panel : tab->panels)
+            for (const auto& control : panel->controls)
+                if (control->definition && control->visible)
+                    list += (list.empty() ? "" : ", ") + control->id + " (in " + panel->id + ")";
+    return "; " + (list.empty() ? std::string("the toolbar shows no command") : "the toolbar shows " + list);
+}
+
+}  // namespace
+
 void Host::clickCommand(const std::string& commandId) {
     HostState& s = state_->s;
     auto definition = s.findDefinition(commandId);
-    if (!definition) throw std::invalid_argument("no command \"" + commandId + "\"");
+    if (!definition) throw std::invalid_argument("no command \"" + commandId + "\"" + clickableCommands(s));
     bool shown = false;
     for (const auto& tab : s.tabs)
         for (const auto& panel : tab->panels)
             for (const auto& control : panel->controls)
                 if (control->definition == definition && control->visible) shown = true;
-    if (!shown) throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel");
+    if (!shown)
+        throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel" +
+                                    clickableCommands(s));
 
     auto command = s.newCommand();
     auto view = makeCommandView(command);
@@ -437,6 +460,20 @@ void Host::addToolbarPanel(const std::string& tabId, const std::string& panelId,
     s.newPanel(*tab, panelId, name, "", false);
 }
 
+void Host::removeToolbarTab(const std::string& tabId) {
+    HostState& s = state_->s;
+    for (auto it = s.tabs.begin(); it != s.tabs.end(); ++it) {
+        if ((*it)->id != tabId) continue;
+        for (const auto& panel : (*it)->panels) {
+            panel->alive = false;
+            for (const auto& control : panel->controls) control->alive = false;
+        }
+        s.tabs.erase(it);
+        return;
+    }
+    throw std::invalid_argument("no tab \"" + tabId + "\"");
+}
+
 void Host::removeToolbarPanel(const std::string& panelId) {
     HostState& s = state_->s;
     for (const auto& tab : s.tabs) {
@@ -464,8 +501,8 @@ std::vector<PanelState> Host::panels() const {
         for (const auto& panel : tab->panels) {
             PanelState state{panel->id, panel->name, tab->id, {}};
             for (const auto& control : panel->controls)
-                state.controls.push_back(
-                    ControlState{control->id, control->definition != nullptr, control->visible, control->promoted});
+                state.controls.push_back(ControlState{control->id, control->definition != nullptr,
+                                                      control->visible, control->promoted, control->addIn});
             result.push_back(std::move(state));
         }
     }
@@ -483,6 +520,19 @@ std::vector<std::string> Host::commandDefinitionIds() const {
     for (const auto& definition : state_->s.definitions) ids.push_back(definition->id);
     return ids;
 }
+
+std::vector<CommandDefinitionState> Host::commandDefinitions() const {
+    std::vector<CommandDefinitionState> result;
+    for (const auto& definition : state_->s.definitions) {
+        std::set<std::string> others = definition->usedBy;
+        for (const auto& handlers : definition->commandCreated->handlerCountsByAddIn())
+            if (!handlers.first.empty() && handlers.first != definition->addIn) others.insert(handlers.first);
+        result.push_back({definition->id, definition->addIn, {others.begin(), others.end()}});
+    }
+    return result;
+}
+
+void Host::setCurrentAddIn(const std::string& name) { state_->s.currentAddIn = name; }
 
 std::string Host::panelOfControl(const std::string& controlId) const {
     for (const auto& tab : state_->s.tabs)
@@ -520,8 +570,8 @@ void Host::pump(std::chrono::milliseconds duration) {
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            std::chrono::milliseconds(5), deadline - now));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(5), deadline - now));
     }
 }
 
@@ -545,7 +595,8 @@ void Host::raiseWithEmptyArgs(const std::string& event) {
     throw std::invalid_argument("no application event \"" + event + "\"");
 }
 
-void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event, bool emptyArgs) {
+void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event,
+                                       bool emptyArgs) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     if (auto* setupEvent = setupEventByName(*owner->cam, event)) {
@@ -567,6 +618,13 @@ std::map<std::string, size_t> Host::handlerCounts() const {
     std::map<std::string, size_t> counts;
     for (const auto& event : state_->s.events)
         if (event->handlerCount() > 0) counts[event->key()] += event->handlerCount();
+    return counts;
+}
+
+std::map<std::string, std::map<std::string, size_t>> Host::handlerCountsByAddIn() const {
+    std::map<std::string, std::map<std::string, size_t>> counts;
+    for (const auto& event : state_->s.events)
+        for (const auto& [addIn, count] : event->handlerCountsByAddIn()) counts[event->key()][addIn] += count;
     return counts;
 }
 

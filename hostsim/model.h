@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,8 @@ struct CamModel {
     std::vector<std::shared_ptr<SetupModel>> setups;
     int nextOperationId = 1;
     bool alive = true;
-    std::shared_ptr<EventModel<SetupEventHandler>> setupCreated, setupDestroying, setupActivated, setupActivating,
-        setupDeactivated, setupDeactivating;
+    std::shared_ptr<EventModel<SetupEventHandler>> setupCreated, setupDestroying, setupActivated,
+        setupActivating, setupDeactivated, setupDeactivating;
     std::shared_ptr<EventModel<SetupChangeEventHandler>> setupChanged;
 };
 
@@ -81,7 +82,14 @@ struct DefinitionModel {
     std::string tooltip;
     std::string resourceFolder;
     std::shared_ptr<EventModel<CommandCreatedEventHandler>> commandCreated;
+    std::string addIn;  // the add-in that made it ("" for the host or unknown)
+    // Other add-ins that asked for it by id or tried to make it again: two
+    // add-ins that chose the same command id.
+    std::set<std::string> usedBy;
     bool alive = true;
+
+    // Notes the current add-in when it is not the one that made this.
+    void noteUse();
 };
 
 struct PanelModel;
@@ -92,6 +100,7 @@ struct ControlModel {
     bool visible = true;
     bool promoted = false;
     std::weak_ptr<PanelModel> panel;
+    std::string addIn;  // the add-in that made it ("" for the host or unknown)
     bool alive = true;
 };
 
@@ -136,6 +145,8 @@ struct HostState {
     std::vector<std::shared_ptr<TabModel>> tabs;
     std::vector<std::shared_ptr<DefinitionModel>> definitions;
 
+    std::string currentAddIn;  // see currentAddIn()
+
     std::vector<MessageBoxRecord> messageBoxes;
     bool echo = false;
     bool exportFails = false;
@@ -160,13 +171,14 @@ struct HostState {
     // Lookups; each throws std::invalid_argument naming what is missing.
     std::shared_ptr<DocumentModel> document(const std::string& name) const;
     std::shared_ptr<SetupModel> setup(const DocumentModel& document, const std::string& setup) const;
-    std::shared_ptr<PanelModel> findPanel(const std::string& id) const;  // null when none
+    std::shared_ptr<PanelModel> findPanel(const std::string& id) const;            // null when none
     std::shared_ptr<DefinitionModel> findDefinition(const std::string& id) const;  // null when none
 
     std::shared_ptr<CamModel> newCam(const std::shared_ptr<DocumentModel>& document);
     std::shared_ptr<CommandModel> newCommand();
     std::shared_ptr<DefinitionModel> newDefinition(const std::string& id, const std::string& name,
-                                                   const std::string& tooltip, const std::string& resourceFolder);
+                                                   const std::string& tooltip,
+                                                   const std::string& resourceFolder);
     std::shared_ptr<PanelModel> newPanel(TabModel& tab, const std::string& id, const std::string& name,
                                          const std::string& positionId, bool isBefore);
     void deleteDefinition(const std::shared_ptr<DefinitionModel>& definition);

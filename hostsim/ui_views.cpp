@@ -14,9 +14,15 @@ public:
     explicit CommandView(std::shared_ptr<CommandModel> model) : model_(std::move(model)) {}
     Ptr<CommandEvent> destroy() override { return makeEventView<CommandEvent>(model_->destroy); }
     Ptr<CommandEvent> execute() override { return makeEventView<CommandEvent>(model_->execute); }
-    Ptr<CommandEvent> executePreview() override { return makeEventView<CommandEvent>(model_->executePreview); }
-    Ptr<InputChangedEvent> inputChanged() override { return makeEventView<InputChangedEvent>(model_->inputChanged); }
-    void* queryInterface(const char* classType) noexcept override { return match<Command, Base>(this, classType); }
+    Ptr<CommandEvent> executePreview() override {
+        return makeEventView<CommandEvent>(model_->executePreview);
+    }
+    Ptr<InputChangedEvent> inputChanged() override {
+        return makeEventView<InputChangedEvent>(model_->inputChanged);
+    }
+    void* queryInterface(const char* classType) noexcept override {
+        return match<Command, Base>(this, classType);
+    }
 
 private:
     std::shared_ptr<CommandModel> model_;
@@ -60,13 +66,19 @@ public:
     }
     Ptr<CommandDefinition> itemById(const std::string& id) override {
         auto found = hostState().findDefinition(id);
-        return found ? makeDefinitionView(found) : Ptr<CommandDefinition>();
+        if (!found) return {};
+        found->noteUse();
+        return makeDefinitionView(found);
     }
     Ptr<CommandDefinition> addButtonDefinition(const std::string& id, const std::string& name,
                                                const std::string& tooltip,
                                                const std::string& resourceFolder) override {
         HostState& state = hostState();
-        if (id.empty() || state.findDefinition(id)) return {};
+        if (id.empty()) return {};
+        if (auto taken = state.findDefinition(id)) {
+            taken->noteUse();
+            return {};
+        }
         return makeDefinitionView(state.newDefinition(id, name, tooltip, resourceFolder));
     }
     void* queryInterface(const char* classType) noexcept override {
@@ -109,9 +121,11 @@ private:
 
 template <class Item>
 typename std::vector<std::shared_ptr<Item>>::iterator placement(std::vector<std::shared_ptr<Item>>& items,
-                                                                const std::string& positionId, bool isBefore) {
+                                                                const std::string& positionId,
+                                                                bool isBefore) {
     if (positionId.empty()) return items.end();
-    auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item->id == positionId; });
+    auto it =
+        std::find_if(items.begin(), items.end(), [&](const auto& item) { return item->id == positionId; });
     if (it == items.end()) return items.end();
     return isBefore ? it : it + 1;
 }
@@ -140,6 +154,7 @@ public:
         control->id = id;
         control->definition = view->model();
         control->panel = panel_;
+        control->addIn = currentAddIn();
         panel_->controls.insert(placement(panel_->controls, positionId, isBefore), control);
         return makeView<CommandControl, ControlView>(control);
     }
@@ -157,7 +172,9 @@ public:
     char* idText() override { return makeHostText(model_->id); }
     char* nameText() override { return makeHostText(model_->name); }
     Ptr<ToolbarControls> controls() override { return makeView<ToolbarControls, ControlsView>(model_); }
-    void* queryInterface(const char* classType) noexcept override { return match<ToolbarPanel, Base>(this, classType); }
+    void* queryInterface(const char* classType) noexcept override {
+        return match<ToolbarPanel, Base>(this, classType);
+    }
 
 private:
     std::shared_ptr<PanelModel> model_;
@@ -169,7 +186,8 @@ Ptr<ToolbarPanel> makePanelView(const std::shared_ptr<PanelModel>& panel) {
 
 std::vector<std::shared_ptr<PanelModel>> allPanels() {
     std::vector<std::shared_ptr<PanelModel>> panels;
-    for (const auto& tab : hostState().tabs) panels.insert(panels.end(), tab->panels.begin(), tab->panels.end());
+    for (const auto& tab : hostState().tabs)
+        panels.insert(panels.end(), tab->panels.begin(), tab->panels.end());
     return panels;
 }
 
@@ -222,7 +240,9 @@ public:
     explicit TabView(std::shared_ptr<TabModel> model) : model_(std::move(model)) {}
     char* idText() override { return makeHostText(model_->id); }
     Ptr<ToolbarPanels> toolbarPanels() override { return makeView<ToolbarPanels, TabPanelsView>(model_); }
-    void* queryInterface(const char* classType) noexcept override { return match<ToolbarTab, Base>(this, classType); }
+    void* queryInterface(const char* classType) noexcept override {
+        return match<ToolbarTab, Base>(this, classType);
+    }
 
 private:
     std::shared_ptr<TabModel> model_;
@@ -249,10 +269,13 @@ DialogResults answerFor(MessageBoxButtonTypes buttons) {
     // Nobody sits at the simulated host: every box is answered with its
     // affirmative button at once.
     switch (buttons) {
-    case RetryCancelButtonType: return DialogRetry;
-    case YesNoButtonType:
-    case YesNoCancelButtonType: return DialogYes;
-    default: return DialogOK;
+        case RetryCancelButtonType:
+            return DialogRetry;
+        case YesNoButtonType:
+        case YesNoCancelButtonType:
+            return DialogYes;
+        default:
+            return DialogOK;
     }
 }
 
@@ -260,7 +283,8 @@ class UserInterfaceView final : public View<UserInterface> {
 public:
     DialogResults messageBox(const std::string& text, const std::string& title, MessageBoxButtonTypes buttons,
                              MessageBoxIconTypes icon) override {
-        hostState().recordMessageBox(MessageBoxRecord{text, title, static_cast<int>(buttons), static_cast<int>(icon)});
+        hostState().recordMessageBox(
+            MessageBoxRecord{text, title, static_cast<int>(buttons), static_cast<int>(icon)});
         return answerFor(buttons);
     }
     Ptr<WorkspaceEvent> workspaceActivated() override {

@@ -20,7 +20,9 @@ namespace ostrelsim {
 // What the actions of one scenario work on. Main thread.
 struct Context {
     hostsim::Host& host;
-    AddInModule& addin;
+    // The loaded add-ins in the order they were loaded (run in this order,
+    // stopped in reverse).
+    std::vector<AddInModule*> addins;
     std::ostream& out;
     std::ostream& errors;
     LogWatch log;
@@ -31,13 +33,18 @@ struct Context {
 
     // Reports an expectation that did not hold, naming the line.
     void fail(const std::string& what);
+    // Runs every add-in in load order / stops them in reverse, as a host
+    // starts and ends a session; false when one let an exception escape.
+    bool runAddIns();
+    bool stopAddIns();
 };
 
 // The words of one line after the action's name, with checked access. Each
 // accessor throws ScenarioError naming what is wrong.
 class Arguments {
 public:
-    Arguments(std::vector<Word> words, std::string action) : words_(std::move(words)), action_(std::move(action)) {}
+    Arguments(std::vector<Word> words, std::string action)
+        : words_(std::move(words)), action_(std::move(action)) {}
     size_t size() const { return words_.size(); }
     const Word& word(size_t index) const { return words_.at(index); }
 
@@ -55,7 +62,8 @@ public:
     };
     // The words from `first` on as key=value options (keys in `keys`) or bare
     // flags (in `flags`).
-    Options options(size_t first, const std::set<std::string>& keys, const std::set<std::string>& flags) const;
+    Options options(size_t first, const std::set<std::string>& keys,
+                    const std::set<std::string>& flags) const;
 
     [[noreturn]] void fail(const std::string& what) const;
 
@@ -67,8 +75,8 @@ private:
 using Step = std::function<void(Context&)>;
 
 struct Action {
-    std::string name;         // one or two words: "close", "setup add"
-    std::string syntax;       // the words after the name
+    std::string name;    // one or two words: "close", "setup add"
+    std::string syntax;  // the words after the name
     std::string description;
     std::string example;
     std::function<Step(const Arguments&)> prepare;  // checks the line, returns what applies it
