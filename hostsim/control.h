@@ -160,7 +160,8 @@ public:
     // `operationId` is set (it must be unused). A new setup is not active.
     // `name` absent: the host answers a null name. Returns the operation id.
     int addSetup(const std::string& document, const std::optional<std::string>& name,
-                 const std::optional<MachineSpec>& machine, std::optional<int> operationId = std::nullopt);
+                 const std::optional<MachineSpec>& machine,
+                 std::optional<int> operationId = std::nullopt);
     // Setups are named by name, or by "#<operation id>".
     // Raises setupDeactivating and setupDeactivated on the active setup, then
     // setupActivating and setupActivated on this one.

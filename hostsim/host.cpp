@@ -54,8 +54,7 @@ void activate(HostState& s, const std::shared_ptr<DocumentModel>& document) {
 void requireNewName(const HostState& s, const std::string& name) {
     if (name.empty()) throw std::invalid_argument("a document needs a name");
     for (const auto& document : s.documents)
-        if (document->name == name)
-            throw std::invalid_argument("a document \"" + name + "\" is open already");
+        if (document->name == name) throw std::invalid_argument("a document \"" + name + "\" is open already");
 }
 
 std::shared_ptr<DocumentModel> camDocument(const HostState& s, const std::string& name) {
@@ -86,8 +85,7 @@ void standardUserInterface(HostState& s) {
     }
 }
 
-const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s,
-                                                                             const std::string& name) {
+const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(HostState& s, const std::string& name) {
     if (name == "documentOpened") return &s.documentOpened;
     if (name == "documentCreated") return &s.documentCreated;
     if (name == "documentActivating") return &s.documentActivating;
@@ -97,8 +95,7 @@ const std::shared_ptr<EventModel<DocumentEventHandler>>* documentEventByName(Hos
     return nullptr;
 }
 
-const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam,
-                                                                       const std::string& name) {
+const std::shared_ptr<EventModel<SetupEventHandler>>* setupEventByName(CamModel& cam, const std::string& name) {
     if (name == "setupCreated") return &cam.setupCreated;
     if (name == "setupDestroying") return &cam.setupDestroying;
     if (name == "setupActivated") return &cam.setupActivated;
@@ -317,8 +314,8 @@ int Host::addSetup(const std::string& document, const std::optional<std::string>
     if (operationId) {
         for (const auto& setup : cam.setups)
             if (setup->operationId == *operationId)
-                throw std::invalid_argument("operation id " + std::to_string(*operationId) +
-                                            " is used in \"" + document + "\" already");
+                throw std::invalid_argument("operation id " + std::to_string(*operationId) + " is used in \"" +
+                                            document + "\" already");
     }
     auto setup = std::make_shared<SetupModel>();
     setup->name = name;
@@ -368,8 +365,7 @@ void Host::changeMachine(const std::string& document, const std::string& setupNa
     raiseSetupChanged(*owner->cam, setup);
 }
 
-void Host::renameSetup(const std::string& document, const std::string& setupName,
-                       const std::string& newName) {
+void Host::renameSetup(const std::string& document, const std::string& setupName, const std::string& newName) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     auto setup = s.setup(*owner, setupName);
@@ -595,8 +591,7 @@ void Host::raiseWithEmptyArgs(const std::string& event) {
     throw std::invalid_argument("no application event \"" + event + "\"");
 }
 
-void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event,
-                                       bool emptyArgs) {
+void Host::raiseSetupEventWithoutSetup(const std::string& document, const std::string& event, bool emptyArgs) {
     HostState& s = state_->s;
     auto owner = camDocument(s, document);
     if (auto* setupEvent = setupEventByName(*owner->cam, event)) {

@@ -57,8 +57,8 @@ struct CamModel {
     std::vector<std::shared_ptr<SetupModel>> setups;
     int nextOperationId = 1;
     bool alive = true;
-    std::shared_ptr<EventModel<SetupEventHandler>> setupCreated, setupDestroying, setupActivated,
-        setupActivating, setupDeactivated, setupDeactivating;
+    std::shared_ptr<EventModel<SetupEventHandler>> setupCreated, setupDestroying, setupActivated, setupActivating,
+        setupDeactivated, setupDeactivating;
     std::shared_ptr<EventModel<SetupChangeEventHandler>> setupChanged;
 };
 
@@ -171,14 +171,13 @@ struct HostState {
     // Lookups; each throws std::invalid_argument naming what is missing.
     std::shared_ptr<DocumentModel> document(const std::string& name) const;
     std::shared_ptr<SetupModel> setup(const DocumentModel& document, const std::string& setup) const;
-    std::shared_ptr<PanelModel> findPanel(const std::string& id) const;            // null when none
+    std::shared_ptr<PanelModel> findPanel(const std::string& id) const;  // null when none
     std::shared_ptr<DefinitionModel> findDefinition(const std::string& id) const;  // null when none
 
     std::shared_ptr<CamModel> newCam(const std::shared_ptr<DocumentModel>& document);
     std::shared_ptr<CommandModel> newCommand();
     std::shared_ptr<DefinitionModel> newDefinition(const std::string& id, const std::string& name,
-                                                   const std::string& tooltip,
-                                                   const std::string& resourceFolder);
+                                                   const std::string& tooltip, const std::string& resourceFolder);
     std::shared_ptr<PanelModel> newPanel(TabModel& tab, const std::string& id, const std::string& name,
                                          const std::string& positionId, bool isBefore);
     void deleteDefinition(const std::shared_ptr<DefinitionModel>& definition);

@@ -14,15 +14,9 @@ public:
     explicit CommandView(std::shared_ptr<CommandModel> model) : model_(std::move(model)) {}
     Ptr<CommandEvent> destroy() override { return makeEventView<CommandEvent>(model_->destroy); }
     Ptr<CommandEvent> execute() override { return makeEventView<CommandEvent>(model_->execute); }
-    Ptr<CommandEvent> executePreview() override {
-        return makeEventView<CommandEvent>(model_->executePreview);
-    }
-    Ptr<InputChangedEvent> inputChanged() override {
-        return makeEventView<InputChangedEvent>(model_->inputChanged);
-    }
-    void* queryInterface(const char* classType) noexcept override {
-        return match<Command, Base>(this, classType);
-    }
+    Ptr<CommandEvent> executePreview() override { return makeEventView<CommandEvent>(model_->executePreview); }
+    Ptr<InputChangedEvent> inputChanged() override { return makeEventView<InputChangedEvent>(model_->inputChanged); }
+    void* queryInterface(const char* classType) noexcept override { return match<Command, Base>(this, classType); }
 
 private:
     std::shared_ptr<CommandModel> model_;
@@ -121,11 +115,9 @@ private:
 
 template <class Item>
 typename std::vector<std::shared_ptr<Item>>::iterator placement(std::vector<std::shared_ptr<Item>>& items,
-                                                                const std::string& positionId,
-                                                                bool isBefore) {
+                                                                const std::string& positionId, bool isBefore) {
     if (positionId.empty()) return items.end();
-    auto it =
-        std::find_if(items.begin(), items.end(), [&](const auto& item) { return item->id == positionId; });
+    auto it = std::find_if(items.begin(), items.end(), [&](const auto& item) { return item->id == positionId; });
     if (it == items.end()) return items.end();
     return isBefore ? it : it + 1;
 }
@@ -172,9 +164,7 @@ public:
     char* idText() override { return makeHostText(model_->id); }
     char* nameText() override { return makeHostText(model_->name); }
     Ptr<ToolbarControls> controls() override { return makeView<ToolbarControls, ControlsView>(model_); }
-    void* queryInterface(const char* classType) noexcept override {
-        return match<ToolbarPanel, Base>(this, classType);
-    }
+    void* queryInterface(const char* classType) noexcept override { return match<ToolbarPanel, Base>(this, classType); }
 
 private:
     std::shared_ptr<PanelModel> model_;
@@ -186,8 +176,7 @@ Ptr<ToolbarPanel> makePanelView(const std::shared_ptr<PanelModel>& panel) {
 
 std::vector<std::shared_ptr<PanelModel>> allPanels() {
     std::vector<std::shared_ptr<PanelModel>> panels;
-    for (const auto& tab : hostState().tabs)
-        panels.insert(panels.end(), tab->panels.begin(), tab->panels.end());
+    for (const auto& tab : hostState().tabs) panels.insert(panels.end(), tab->panels.begin(), tab->panels.end());
     return panels;
 }
 
@@ -240,9 +229,7 @@ public:
     explicit TabView(std::shared_ptr<TabModel> model) : model_(std::move(model)) {}
     char* idText() override { return makeHostText(model_->id); }
     Ptr<ToolbarPanels> toolbarPanels() override { return makeView<ToolbarPanels, TabPanelsView>(model_); }
-    void* queryInterface(const char* classType) noexcept override {
-        return match<ToolbarTab, Base>(this, classType);
-    }
+    void* queryInterface(const char* classType) noexcept override { return match<ToolbarTab, Base>(this, classType); }
 
 private:
     std::shared_ptr<TabModel> model_;
@@ -269,13 +256,10 @@ DialogResults answerFor(MessageBoxButtonTypes buttons) {
     // Nobody sits at the simulated host: every box is answered with its
     // affirmative button at once.
     switch (buttons) {
-        case RetryCancelButtonType:
-            return DialogRetry;
-        case YesNoButtonType:
-        case YesNoCancelButtonType:
-            return DialogYes;
-        default:
-            return DialogOK;
+    case RetryCancelButtonType: return DialogRetry;
+    case YesNoButtonType:
+    case YesNoCancelButtonType: return DialogYes;
+    default: return DialogOK;
     }
 }
 
@@ -283,8 +267,7 @@ class UserInterfaceView final : public View<UserInterface> {
 public:
     DialogResults messageBox(const std::string& text, const std::string& title, MessageBoxButtonTypes buttons,
                              MessageBoxIconTypes icon) override {
-        hostState().recordMessageBox(
-            MessageBoxRecord{text, title, static_cast<int>(buttons), static_cast<int>(icon)});
+        hostState().recordMessageBox(MessageBoxRecord{text, title, static_cast<int>(buttons), static_cast<int>(icon)});
         return answerFor(buttons);
     }
     Ptr<WorkspaceEvent> workspaceActivated() override {

@@ -44,37 +44,39 @@ bool availability(const Arguments& a) {
 }  // namespace
 
 void addInterfaceActions(std::vector<Action>& table) {
-    table.push_back({"workspace", "ID",
-                     "Activates a workspace: raises workspaceActivated with that workspace id.",
-                     "workspace CAMEnvironment", [](const Arguments& a) -> Step {
+    table.push_back({"workspace", "ID", "Activates a workspace: raises workspaceActivated with that workspace id.",
+                     "workspace CAMEnvironment",
+                     [](const Arguments& a) -> Step {
                          a.count(1, 1);
                          const std::string id = a.text(0, "the workspace id");
                          return [=](Context& c) { c.host.activateWorkspace(id); };
                      }});
-    table.push_back(
-        {"click", "COMMAND",
-         "Clicks a command's button (it must be visible in a panel; if not, the line is in error and "
-         "names the commands the toolbar shows): raises commandCreated with a new command, then its "
-         "execute, then its destroy.",
-         "click Lumaret", [](const Arguments& a) -> Step {
-             a.count(1, 1);
-             const std::string id = a.text(0, "the command id");
-             return [=](Context& c) { c.host.clickCommand(id); };
-         }});
-    table.push_back(
-        {"tab add", "TAB", "Adds an empty toolbar tab.", "tab add MyTab", [](const Arguments& a) -> Step {
-             a.count(1, 1);
-             const std::string id = a.text(0, "the tab id");
-             return [=](Context& c) { c.host.addToolbarTab(id); };
-         }});
+    table.push_back({"click", "COMMAND",
+                     "Clicks a command's button (it must be visible in a panel; if not, the line is in error and "
+                     "names the commands the toolbar shows): raises commandCreated with a new command, then its "
+                     "execute, then its destroy.",
+                     "click Lumaret",
+                     [](const Arguments& a) -> Step {
+                         a.count(1, 1);
+                         const std::string id = a.text(0, "the command id");
+                         return [=](Context& c) { c.host.clickCommand(id); };
+                     }});
+    table.push_back({"tab add", "TAB", "Adds an empty toolbar tab.", "tab add MyTab",
+                     [](const Arguments& a) -> Step {
+                         a.count(1, 1);
+                         const std::string id = a.text(0, "the tab id");
+                         return [=](Context& c) { c.host.addToolbarTab(id); };
+                     }});
     table.push_back({"tab remove", "TAB", "Removes a toolbar tab with its panels and their controls.",
-                     "tab remove AdditiveTab", [](const Arguments& a) -> Step {
+                     "tab remove AdditiveTab",
+                     [](const Arguments& a) -> Step {
                          a.count(1, 1);
                          const std::string id = a.text(0, "the tab id");
                          return [=](Context& c) { c.host.removeToolbarTab(id); };
                      }});
     table.push_back({"panel add", "TAB PANEL NAME", "Adds a toolbar panel at the end of a tab.",
-                     "panel add AdditiveTab MyPanel \"My Panel\"", [](const Arguments& a) -> Step {
+                     "panel add AdditiveTab MyPanel \"My Panel\"",
+                     [](const Arguments& a) -> Step {
                          a.count(3, 3);
                          const std::string tab = a.text(0, "the tab id");
                          const std::string panel = a.text(1, "the panel id");
@@ -82,14 +84,16 @@ void addInterfaceActions(std::vector<Action>& table) {
                          return [=](Context& c) { c.host.addToolbarPanel(tab, panel, name); };
                      }});
     table.push_back({"panel remove", "PANEL", "Removes a toolbar panel with its controls.",
-                     "panel remove CAMAdditiveActionPanel", [](const Arguments& a) -> Step {
+                     "panel remove CAMAdditiveActionPanel",
+                     [](const Arguments& a) -> Step {
                          a.count(1, 1);
                          const std::string panel = a.text(0, "the panel id");
                          return [=](Context& c) { c.host.removeToolbarPanel(panel); };
                      }});
     table.push_back({"command add", "ID NAME",
                      "Adds a command definition as another add-in would (no button, no handler).",
-                     "command add Lumaret \"Someone else's command\"", [](const Arguments& a) -> Step {
+                     "command add Lumaret \"Someone else's command\"",
+                     [](const Arguments& a) -> Step {
                          a.count(2, 2);
                          const std::string id = a.text(0, "the command id");
                          const std::string name = a.text(1, "the command name");
@@ -100,45 +104,47 @@ void addInterfaceActions(std::vector<Action>& table) {
     table.push_back({"language", "NAME|NUMBER",
                      "Sets the user-interface language preference, by name (" + names +
                          ") or by number (any int: hosts may know more languages).",
-                     "language German", [](const Arguments& a) -> Step {
+                     "language German",
+                     [](const Arguments& a) -> Step {
                          a.count(1, 1);
                          const std::string value = a.text(0, "the language");
                          int language = -1;
                          for (const auto& known : kLanguages)
                              if (lower(value) == lower(known.first)) language = known.second;
                          if (language < 0) {
-                             if (value.empty() ||
-                                 !(std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '-'))
+                             if (value.empty() || !(std::isdigit(static_cast<unsigned char>(value[0])) ||
+                                                    value[0] == '-'))
                                  a.fail("unknown language \"" + value + "\"");
                              language = static_cast<int>(a.integer(0, "the language", INT_MIN, INT_MAX));
                          }
                          return [=](Context& c) { c.host.setUserLanguage(language); };
                      }});
     table.push_back({"application", "available|unavailable",
-                     "Whether the host answers an application object (Application::get).",
-                     "application unavailable", [](const Arguments& a) -> Step {
+                     "Whether the host answers an application object (Application::get).", "application unavailable",
+                     [](const Arguments& a) -> Step {
                          const bool available = availability(a);
                          return [=](Context& c) { c.host.setApplicationAvailable(available); };
                      }});
     table.push_back({"ui", "available|unavailable", "Whether the application answers a user interface.",
-                     "ui unavailable", [](const Arguments& a) -> Step {
+                     "ui unavailable",
+                     [](const Arguments& a) -> Step {
                          const bool available = availability(a);
                          return [=](Context& c) { c.host.setUserInterfaceAvailable(available); };
                      }});
-    table.push_back(
-        {"raise", "EVENT",
-         "Raises an application event with empty arguments, as a host fault would: documentOpened, "
-         "documentCreated, documentActivating, documentActivated, documentDeactivating, "
-         "documentClosing or workspaceActivated.",
-         "raise documentOpened", [](const Arguments& a) -> Step {
-             a.count(1, 1);
-             const std::string event = a.text(0, "the event");
-             static const std::set<std::string> events = {
-                 "documentOpened",       "documentCreated", "documentActivating", "documentActivated",
-                 "documentDeactivating", "documentClosing", "workspaceActivated"};
-             if (!events.count(event)) a.fail("unknown application event \"" + event + "\"");
-             return [=](Context& c) { c.host.raiseWithEmptyArgs(event); };
-         }});
+    table.push_back({"raise", "EVENT",
+                     "Raises an application event with empty arguments, as a host fault would: documentOpened, "
+                     "documentCreated, documentActivating, documentActivated, documentDeactivating, "
+                     "documentClosing or workspaceActivated.",
+                     "raise documentOpened",
+                     [](const Arguments& a) -> Step {
+                         a.count(1, 1);
+                         const std::string event = a.text(0, "the event");
+                         static const std::set<std::string> events = {
+                             "documentOpened",       "documentCreated", "documentActivating", "documentActivated",
+                             "documentDeactivating", "documentClosing", "workspaceActivated"};
+                         if (!events.count(event)) a.fail("unknown application event \"" + event + "\"");
+                         return [=](Context& c) { c.host.raiseWithEmptyArgs(event); };
+                     }});
     table.push_back({"export", "fails|works", "Makes every 3MF export fail (or work again).", "export fails",
                      [](const Arguments& a) -> Step {
                          a.count(1, 1);
@@ -146,58 +152,46 @@ void addInterfaceActions(std::vector<Action>& table) {
                          if (!fails && !a.is(0, "works")) a.fail("say fails or works");
                          return [=](Context& c) { c.host.setExportFails(fails); };
                      }});
-    table.push_back(
-        {"wait", "MS",
-         "Runs the host's event loop for MS milliseconds: custom events fired meanwhile (the heartbeat) "
-         "are delivered on the main thread. `wait 0` delivers only what is queued.",
-         "wait 1500", [](const Arguments& a) -> Step {
-             a.count(1, 1);
-             const long ms = a.integer(0, "the milliseconds", 0, 3600000);
-             return [=](Context& c) { c.host.pump(std::chrono::milliseconds(ms)); };
-         }});
+    table.push_back({"wait", "MS",
+                     "Runs the host's event loop for MS milliseconds: custom events fired meanwhile (the heartbeat) "
+                     "are delivered on the main thread. `wait 0` delivers only what is queued.",
+                     "wait 1500",
+                     [](const Arguments& a) -> Step {
+                         a.count(1, 1);
+                         const long ms = a.integer(0, "the milliseconds", 0, 3600000);
+                         return [=](Context& c) { c.host.pump(std::chrono::milliseconds(ms)); };
+                     }});
     table.push_back({"show", "",
                      "Prints the host's state: tabs, panels, controls with their flags, command definitions, "
                      "documents, setups, the active ones, handlers.",
-                     "show", [](const Arguments& a) -> Step {
+                     "show",
+                     [](const Arguments& a) -> Step {
                          a.count(0, 0);
                          return [](Context& c) { showState(c.host, c.out); };
                      }});
-    table.push_back({"print", "TEXT", "Prints a text (to mark a place in the output).",
-                     "print \"-- step 2 --\"", [](const Arguments& a) -> Step {
+    table.push_back({"print", "TEXT", "Prints a text (to mark a place in the output).", "print \"-- step 2 --\"",
+                     [](const Arguments& a) -> Step {
                          a.count(1, 1);
                          const std::string text = a.text(0, "the text");
                          return [=](Context& c) { c.out << text << std::endl; };
                      }});
-    table.push_back(
-        {"addin", "stop|run [NAME]",
-         "Calls the add-ins' stop (in reverse load order) or their run again (in load order), as the "
-         "host does when the user stops or starts add-ins; with NAME (the module's file name without "
-         "folder and extension) only that add-in's. Raises nothing for an add-in that already runs "
-         "(run) or is stopped (stop). At the end of the scenario stop is called on each add-in that "
-         "still runs.",
-         "addin stop AcmePrinterAddIn", [](const Arguments& a) -> Step {
-             a.count(1, 2);
-             const bool run = a.is(0, "run");
-             if (!run && !a.is(0, "stop")) a.fail("say stop or run");
-             const std::string name = a.size() > 1 ? a.text(1, "the add-in") : "";
-             return [=](Context& c) {
-                 bool ok = true;
-                 if (name.empty()) {
-                     ok = run ? c.runAddIns() : c.stopAddIns();
-                 } else {
-                     AddInModule* found = nullptr;
-                     std::string loaded;
-                     for (AddInModule* addin : c.addins) {
-                         if (addin->name() == name) found = addin;
-                         loaded += (loaded.empty() ? "" : ", ") + addin->name();
-                     }
-                     if (!found)
-                         throw ScenarioError("addin: no add-in \"" + name + "\" (loaded: " + loaded + ")");
-                     ok = run ? found->run() : found->stop();
-                 }
-                 if (!ok) c.addinFailed = true;
-             };
-         }});
+    table.push_back({"addin", "stop|run [NAME]",
+                     "Calls the add-ins' stop (in reverse load order) or their run again (in load order), as the "
+                     "host does when the user stops or starts add-ins; with NAME (the module's file name without "
+                     "folder and extension) only that add-in's. Raises nothing for an add-in that already runs "
+                     "(run) or is stopped (stop). At the end of the scenario stop is called on each add-in that "
+                     "still runs.",
+                     "addin stop AcmePrinterAddIn",
+                     [](const Arguments& a) -> Step {
+                         a.count(1, 2);
+                         const bool run = a.is(0, "run");
+                         if (!run && !a.is(0, "stop")) a.fail("say stop or run");
+                         const std::string name = a.size() > 1 ? a.text(1, "the add-in") : "";
+                         return [=](Context& c) {
+                             if (!(name.empty() ? (run ? c.runAddIns() : c.stopAddIns()) : c.runOrStop(name, run)))
+                                 c.addinFailed = true;
+                         };
+                     }});
 }
 
 }  // namespace ostrelsim

@@ -37,14 +37,17 @@ struct Context {
     // starts and ends a session; false when one let an exception escape.
     bool runAddIns();
     bool stopAddIns();
+    // Runs or stops the add-in of that name (its module's file name without
+    // folder and extension). Throws ScenarioError naming the loaded ones when
+    // there is none of that name.
+    bool runOrStop(const std::string& name, bool run);
 };
 
 // The words of one line after the action's name, with checked access. Each
 // accessor throws ScenarioError naming what is wrong.
 class Arguments {
 public:
-    Arguments(std::vector<Word> words, std::string action)
-        : words_(std::move(words)), action_(std::move(action)) {}
+    Arguments(std::vector<Word> words, std::string action) : words_(std::move(words)), action_(std::move(action)) {}
     size_t size() const { return words_.size(); }
     const Word& word(size_t index) const { return words_.at(index); }
 
@@ -62,8 +65,7 @@ public:
     };
     // The words from `first` on as key=value options (keys in `keys`) or bare
     // flags (in `flags`).
-    Options options(size_t first, const std::set<std::string>& keys,
-                    const std::set<std::string>& flags) const;
+    Options options(size_t first, const std::set<std::string>& keys, const std::set<std::string>& flags) const;
 
     [[noreturn]] void fail(const std::string& what) const;
 
@@ -75,8 +77,8 @@ private:
 using Step = std::function<void(Context&)>;
 
 struct Action {
-    std::string name;    // one or two words: "close", "setup add"
-    std::string syntax;  // the words after the name
+    std::string name;         // one or two words: "close", "setup add"
+    std::string syntax;       // the words after the name
     std::string description;
     std::string example;
     std::function<Step(const Arguments&)> prepare;  // checks the line, returns what applies it

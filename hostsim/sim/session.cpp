@@ -15,4 +15,13 @@ bool Context::stopAddIns() {
     return ok;
 }
 
+bool Context::runOrStop(const std::string& name, bool run) {
+    std::string loaded;
+    for (AddInModule* addin : addins) {
+        if (addin->name() == name) return run ? addin->run() : addin->stop();
+        loaded += (loaded.empty() ? "" : ", ") + addin->name();
+    }
+    throw ScenarioError("addin: no add-in \"" + name + "\" (loaded: " + loaded + ")");
+}
+
 }  // namespace ostrelsim

@@ -16,9 +16,9 @@ std::string text(const std::optional<std::string>& value) {
 
 std::string machine(const std::optional<hostsim::MachineSpec>& spec) {
     if (!spec) return "no machine";
-    std::string out = "machine id=" + text(spec->id) + " vendor=" + text(spec->vendor) +
-                      " model=" + text(spec->model) + " description=" + text(spec->description) +
-                      " technology=" + text(spec->technology);
+    std::string out = "machine id=" + text(spec->id) + " vendor=" + text(spec->vendor) + " model=" +
+                      text(spec->model) + " description=" + text(spec->description) + " technology=" +
+                      text(spec->technology);
     if (spec->rawMachineFile) out += " raw";
     if (spec->writeFails) out += " writefails";
     return out;
@@ -69,8 +69,8 @@ void showState(const hostsim::Host& host, std::ostream& out) {
             << (document.hasCAM ? ", CAM" : "") << ", " << document.bodies.size() << " bodies)"
             << (document.active ? " active" : "") << "\n";
         for (const auto& setup : document.setups)
-            out << "      setup #" << setup.operationId << " " << text(setup.name)
-                << (setup.active ? " active" : "") << " " << machine(setup.machine) << "\n";
+            out << "      setup #" << setup.operationId << " " << text(setup.name) << (setup.active ? " active" : "")
+                << " " << machine(setup.machine) << "\n";
     }
     out << "handlers:";
     const auto counts = host.handlerCountsByAddIn();

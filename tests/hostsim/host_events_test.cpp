@@ -19,8 +19,8 @@ protected:
     Ptr<Application> app = Application::get();
     Journal journal;
     hostsimtest::DocumentRecorder created{journal, "created"}, opened{journal, "opened"},
-        activating{journal, "activating"}, activated{journal, "activated"},
-        deactivating{journal, "deactivating"}, closing{journal, "closing"};
+        activating{journal, "activating"}, activated{journal, "activated"}, deactivating{journal, "deactivating"},
+        closing{journal, "closing"};
 
     void attachDocumentRecorders() {
         app->documentCreated()->add(&created);
@@ -48,7 +48,7 @@ TEST_F(HostEvents, DocumentsRaiseCreatedThenActivationThenClosing) {
     host.activateDocument("B");  // already active: nothing
     host.closeDocument("B");
     host.closeDocument("A");
-    EXPECT_THAT(journal, ElementsAre("created A", "activating A", "activated A",                    //
+    EXPECT_THAT(journal, ElementsAre("created A", "activating A", "activated A",                     //
                                      "created B", "deactivating A", "activating B", "activated B",  //
                                      "deactivating B", "closing B", "activating A", "activated A",  //
                                      "deactivating A", "closing A"));
@@ -58,8 +58,7 @@ TEST_F(HostEvents, DocumentsRaiseCreatedThenActivationThenClosing) {
 TEST_F(HostEvents, ActiveFlagChangesBetweenActivatingAndActivated) {
     host.createDocument("A");
     std::vector<bool> seen;
-    hostsimtest::DocumentRecorder probeActivating(journal, "activating"),
-        probeActivated(journal, "activated");
+    hostsimtest::DocumentRecorder probeActivating(journal, "activating"), probeActivated(journal, "activated");
     probeActivating.then = [&] { seen.push_back(app->activeDocument()->name() == "B"); };
     probeActivated.then = [&] { seen.push_back(app->activeDocument()->name() == "B"); };
     app->documentActivating()->add(&probeActivating);
@@ -73,8 +72,8 @@ TEST_F(HostEvents, SetupsRaiseTheirEventsInOrder) {
     auto camProduct = cam("D");
     ASSERT_TRUE(camProduct);
     hostsimtest::SetupRecorder setupCreated(journal, "created"), destroying(journal, "destroying"),
-        sActivating(journal, "activating"), sActivated(journal, "activated"),
-        sDeactivating(journal, "deactivating"), sDeactivated(journal, "deactivated");
+        sActivating(journal, "activating"), sActivated(journal, "activated"), sDeactivating(journal, "deactivating"),
+        sDeactivated(journal, "deactivated");
     hostsimtest::SetupChangeRecorder changed(journal, "changed");
     camProduct->setupCreated()->add(&setupCreated);
     camProduct->setupDestroying()->add(&destroying);
@@ -200,8 +199,7 @@ TEST_F(HostEvents, AClickRaisesCreatedExecuteDestroyAndDeletingTheDefinitionDeta
     auto definition = ui->commandDefinitions()->addButtonDefinition("Cmd", "Command", "tip", "res/");
     ASSERT_TRUE(definition);
     EXPECT_FALSE(ui->commandDefinitions()->addButtonDefinition("Cmd", "Again", "", ""));
-    auto control =
-        ui->allToolbarPanels()->itemById("ToolsUtilityPanel")->controls()->addCommand(definition, "", false);
+    auto control = ui->allToolbarPanels()->itemById("ToolsUtilityPanel")->controls()->addCommand(definition, "", false);
     ASSERT_TRUE(control);
 
     hostsimtest::CommandRecorder onExecute(journal, "execute"), onDestroy(journal, "destroy");
@@ -235,8 +233,7 @@ TEST_F(HostEvents, AHiddenOrMissingButtonCannotBeClicked) {
     auto ui = app->userInterface();
     auto definition = ui->commandDefinitions()->addButtonDefinition("Cmd", "Command", "", "");
     EXPECT_THROW(host.clickCommand("Cmd"), std::invalid_argument);
-    auto control =
-        ui->allToolbarPanels()->itemById("CAMActionPanel")->controls()->addCommand(definition, "", false);
+    auto control = ui->allToolbarPanels()->itemById("CAMActionPanel")->controls()->addCommand(definition, "", false);
     control->setIsVisible(false);
     EXPECT_THROW(host.clickCommand("Cmd"), std::invalid_argument);
     control->setIsVisible(true);
@@ -266,8 +263,7 @@ TEST_F(HostEvents, CustomEventsFiredOnAnotherThreadArriveOnTheMainThreadWhenPump
     std::atomic<int> accepted{0};
     std::thread firing([&] {
         auto threadApp = Application::get();
-        for (int i = 0; i < 50; ++i)
-            accepted += threadApp->fireCustomEvent("beat", std::to_string(i)) ? 1 : 0;
+        for (int i = 0; i < 50; ++i) accepted += threadApp->fireCustomEvent("beat", std::to_string(i)) ? 1 : 0;
         accepted += threadApp->fireCustomEvent("unknown", "") ? 100 : 0;
     });
     firing.join();
@@ -318,9 +314,8 @@ TEST_F(HostEvents, AnUnregisteredEventDropsWhatIsQueuedAndItsHandlers) {
 TEST_F(HostEvents, EveryHostTextHandedOutIsCountedUntilFreed) {
     const long before = host.liveHostTexts();
     host.createDocument("Part");
-    host.addSetup("Part", std::string("S"),
-                  hostsim::MachineSpec{std::string("id"), std::string("v"), std::nullopt, std::nullopt,
-                                       std::nullopt, std::nullopt, false});
+    host.addSetup("Part", std::string("S"), hostsim::MachineSpec{std::string("id"), std::string("v"), std::nullopt,
+                                                                 std::nullopt, std::nullopt, std::nullopt, false});
     auto document = app->activeDocument();
     char* raw = document->nameText();
     EXPECT_EQ(host.liveHostTexts(), before + 1);
@@ -398,8 +393,7 @@ TEST_F(HostEvents, EmptyArgumentsReachTheHandlers) {
     cam("Part")->setupCreated()->add(&setupCreated);
     host.raiseSetupEventWithoutSetup("Part", "setupCreated");
     host.raiseSetupEventWithoutSetup("Part", "setupCreated", true);
-    EXPECT_THAT(journal, ElementsAre("opened (no arguments)", "setupCreated (no setup)",
-                                     "setupCreated (no arguments)"));
+    EXPECT_THAT(journal, ElementsAre("opened (no arguments)", "setupCreated (no setup)", "setupCreated (no arguments)"));
 }
 
 TEST_F(HostEvents, MessageBoxesAreRecordedAndEchoedOnOneLine) {
@@ -425,16 +419,13 @@ TEST_F(HostEvents, MessageBoxesAreRecordedAndEchoedOnOneLine) {
 
 TEST_F(HostEvents, AHandlerThatThrowsIsReportedAndTheOthersStillRun) {
     struct Thrower : velmora::core::DocumentEventHandler {
-        void notify(const Ptr<velmora::core::DocumentEventArgs>&) override {
-            throw std::runtime_error("boom");
-        }
+        void notify(const Ptr<velmora::core::DocumentEventArgs>&) override { throw std::runtime_error("boom"); }
     } thrower;
     app->documentCreated()->add(&thrower);
     app->documentCreated()->add(&created);
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(host.createDocument("Part"));
-    EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                testing::HasSubstr("documentCreated let an exception escape: boom"));
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), testing::HasSubstr("documentCreated let an exception escape: boom"));
     EXPECT_THAT(journal, ElementsAre("created Part"));
 }
 

@@ -18,7 +18,7 @@ using testsupport::SimRun;
 
 TEST_F(OstrelSim, PlaysTheExampleAgainstTheEventPrinter) {
     const SimRun run = runSim("--addin \"" + std::string(EVENT_PRINTER_MODULE) + "\" \"" +
-                              std::string(EXAMPLES_DIR) + "/event-printer.scenario\"");
+                           std::string(EXAMPLES_DIR) + "/event-printer.scenario\"");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const char* expected[] = {
@@ -66,8 +66,7 @@ TEST_F(OstrelSim, ALineInErrorNamesFileAndLineAndIsNotApplied) {
         {"new", "new: too few arguments", nullptr},
         {"new Other extra", "new: unexpected \"extra\"", "Other"},
         {"activate Nope", "no document \"Nope\" is open", nullptr},
-        {"new Part", "a document \"Part\" is open already",
-         "documentCreated Part\n[event-printer] documentCreated"},
+        {"new Part", "a document \"Part\" is open already", "documentCreated Part\n[event-printer] documentCreated"},
         {"setup activate Part Nope", "document \"Part\" has no setup \"Nope\"", " active machine"},
         {"setup add Part S2 id=x colour=red", "unknown option \"colour=\"", "\"S2\""},
         {"setup add Part S2 op=many", "bad number \"many\"", "\"S2\""},
@@ -86,7 +85,6 @@ TEST_F(OstrelSim, ALineInErrorNamesFileAndLineAndIsNotApplied) {
         {"expect button Lumaret within CAMActionPanel", "say in or not-in", nullptr},
         {"language Klingon", "unknown language \"Klingon\"", nullptr},
         {"close Nope", "no document \"Nope\" is open", nullptr},
-        {"click Nope", "no command \"Nope\"", nullptr},
         {"panel remove Nope", "no panel \"Nope\"", nullptr},
         {"tab remove Nope", "no tab \"Nope\"", nullptr},
         {"click Nope", "no command \"Nope\"; the toolbar shows no command", nullptr},
@@ -95,8 +93,7 @@ TEST_F(OstrelSim, ALineInErrorNamesFileAndLineAndIsNotApplied) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        const SimRun run =
-            play(std::string("new Part\nsetup add Part S1 id=m\n") + c.line + "\nshow\n", "--keep-going");
+        const SimRun run = play(std::string("new Part\nsetup add Part S1 id=m\n") + c.line + "\nshow\n", "--keep-going");
         EXPECT_EQ(run.status, 2);
         EXPECT_THAT(run.err, HasSubstr(scenarioFile() + ":3: "));
         EXPECT_THAT(run.err, HasSubstr(c.error));
@@ -117,9 +114,8 @@ TEST_F(OstrelSim, QuotesCommentsAndOperationIdsReadAsDocumented) {
         "show\n");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("say \"hi\" \\ back # not a comment\n"));
-    EXPECT_THAT(run.out,
-                HasSubstr("setup #1 \"My Setup\" machine id=\"x\" vendor=\"Quelvar GmbH\" model=(none) "
-                          "description=(none) technology=\"\"\n"));
+    EXPECT_THAT(run.out, HasSubstr("setup #1 \"My Setup\" machine id=\"x\" vendor=\"Quelvar GmbH\" model=(none) "
+                                   "description=(none) technology=\"\"\n"));
     EXPECT_THAT(run.out, HasSubstr("setup #7 (none) active no machine\n"));
 }
 
@@ -144,16 +140,12 @@ TEST_F(OstrelSim, FailedExpectationsAreEachReportedAndFailTheRun) {
     EXPECT_EQ(run.status, 1);
     const std::string file = scenarioFile();
     EXPECT_THAT(run.err, Not(HasSubstr(file + ":2:")));
-    EXPECT_THAT(run.err,
-                HasSubstr(file + ":3: expectation failed: active document: expected none, found \"Part\""));
+    EXPECT_THAT(run.err, HasSubstr(file + ":3: expectation failed: active document: expected none, found \"Part\""));
     EXPECT_THAT(run.err, Not(HasSubstr(file + ":4:")));
-    EXPECT_THAT(
-        run.err,
-        HasSubstr(file + ":5: expectation failed: handlers of \"Part:setupCreated\": expected 3, found 0"));
+    EXPECT_THAT(run.err, HasSubstr(file + ":5: expectation failed: handlers of \"Part:setupCreated\": expected 3, found 0"));
     EXPECT_THAT(run.err, HasSubstr(file + ":6: expectation failed: no message box \"nothing\""));
     EXPECT_THAT(run.err, HasSubstr(file + ":7: expectation failed: file"));
-    EXPECT_THAT(run.err,
-                HasSubstr(file + ":8: expectation failed: no log line \"ZOVA\" | \"never written\""));
+    EXPECT_THAT(run.err, HasSubstr(file + ":8: expectation failed: no log line \"ZOVA\" | \"never written\""));
 }
 
 TEST_F(OstrelSim, ReadsTheLogTheAddInWrites) {
@@ -177,52 +169,15 @@ TEST_F(OstrelSim, HelpDocumentsEveryActionWithAnExample) {
     const SimRun run = runSim("--help");
     EXPECT_EQ(run.status, 0);
     const char* actions[] = {
-        "new",
-        "open",
-        "save",
-        "close",
-        "activate",
-        "cam",
-        "body",
-        "attribute",
-        "setup add",
-        "setup activate",
-        "setup deactivate",
-        "setup machine",
-        "setup rename",
-        "setup delete",
-        "setup raise",
-        "workspace",
-        "click",
-        "tab add",
-        "tab remove",
-        "panel add",
-        "panel remove",
-        "command add",
-        "language",
-        "application",
-        "ui",
-        "raise",
-        "export",
-        "wait",
-        "show",
-        "print",
-        "addin",
-        "expect log",
-        "expect no-log",
-        "expect log-containing",
-        "expect message",
-        "expect no-message",
-        "expect messages",
-        "expect button",
-        "expect file",
-        "expect handlers",
-        "expect custom-events",
-        "expect queued",
-        "expect exports",
-        "expect active",
-        "expect attribute",
-        "expect host-texts",
+        "new",           "open",          "save",           "close",           "activate",
+        "cam",           "body",          "attribute",      "setup add",       "setup activate",
+        "setup deactivate", "setup machine", "setup rename", "setup delete",    "setup raise",
+        "workspace",     "click",         "tab add",        "tab remove",        "panel add",       "panel remove",
+        "command add",   "language",      "application",    "ui",              "raise",
+        "export",        "wait",          "show",           "print",           "addin",
+        "expect log",    "expect no-log", "expect log-containing", "expect message", "expect no-message",
+        "expect messages", "expect button", "expect file",  "expect handlers", "expect custom-events",
+        "expect queued", "expect exports", "expect active", "expect attribute", "expect host-texts",
     };
     for (const char* action : actions) {
         const std::string heading = std::string("\n  ") + action + " ";
