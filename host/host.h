@@ -1,4 +1,6 @@
-// The whole host API in one include.
+// The whole host API in one include. Threads and ownership: see host/base.h
+// (main thread unless [any-thread]; counted references; host texts freed by
+// the receiver).
 #pragma once
 
 #include "host/application.h"

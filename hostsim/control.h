@@ -60,6 +60,16 @@ struct ControlState {
     bool isCommand = false;
     bool visible = false;
     bool promoted = false;
+    std::string addIn;  // the add-in that made it ("" for the host or unknown)
+};
+
+// A snapshot of one command definition.
+struct CommandDefinitionState {
+    std::string id;
+    std::string addIn;  // the add-in that made it ("" for the host or unknown)
+    // Other add-ins that asked for this id, tried to make it again or attached
+    // a handler to it: add-ins that chose the same command id.
+    std::vector<std::string> alsoUsedBy;
 };
 
 struct PanelState {
@@ -174,19 +184,29 @@ public:
     void activateWorkspace(const std::string& workspaceId);
     // The user clicks the command's button: raises the definition's
     // commandCreated with a new command, then that command's execute, then its
-    // destroy. The button must be in a panel and visible.
+    // destroy. The button must be in a panel and visible; the error then lists
+    // the commands that are.
     void clickCommand(const std::string& commandId);
     void addToolbarTab(const std::string& tabId);
     void addToolbarPanel(const std::string& tabId, const std::string& panelId, const std::string& name);
     void removeToolbarPanel(const std::string& panelId);
+    // Removes a toolbar tab with its panels and their controls.
+    void removeToolbarTab(const std::string& tabId);
     // Adds a command definition as another add-in would (no handler).
     void addCommandDefinition(const std::string& id, const std::string& name);
     std::vector<PanelState> panels() const;
     // Every toolbar tab in order, also those without panels.
     std::vector<std::string> toolbarTabIds() const;
     std::vector<std::string> commandDefinitionIds() const;
+    std::vector<CommandDefinitionState> commandDefinitions() const;
     // Where the command's control is ("" when in no panel).
     std::string panelOfControl(const std::string& controlId) const;
+
+    // --- add-ins -------------------------------------------------------------
+    // Names the add-in whose code runs from now on ("" for none): handlers,
+    // command definitions and controls made meanwhile are recorded as its own.
+    // While a handler runs, the add-in that attached it is the current one.
+    void setCurrentAddIn(const std::string& name);
 
     // --- message boxes ----------------------------------------------------
     const std::vector<MessageBoxRecord>& messageBoxes() const;
@@ -225,6 +245,8 @@ public:
     // and "command:<event>", custom events as "custom:<event id>".
     std::map<std::string, size_t> handlerCounts() const;
     size_t handlerCount(const std::string& eventKey) const;
+    // Handlers attached, per event key and per add-in that attached them.
+    std::map<std::string, std::map<std::string, size_t>> handlerCountsByAddIn() const;
     size_t totalHandlerCount() const;
     std::vector<std::string> customEventIds() const;
     // Host texts handed out and not yet freed through deallocateArray.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ public:
     virtual ~EventCore() = default;
     const std::string& key() const { return key_; }
     virtual size_t handlerCount() const = 0;
+    // Handlers attached, per add-in that attached them.
+    virtual std::map<std::string, size_t> handlerCountsByAddIn() const = 0;
     // Detaches every handler without calling it.
     virtual void detachAll() = 0;
 
@@ -37,6 +40,23 @@ void reportHandlerFailure(const std::string& eventKey, const char* what);
 // true answers the count and sets it to zero). [any-thread]
 size_t handlerFailureCount(bool reset = false);
 
+// The add-in whose code runs now ("" when unknown), so that whatever it
+// makes (handlers, command definitions, controls) is recorded as its own.
+// ostrel-sim names the add-in around its run and stop; while a handler runs,
+// the add-in that attached it is the current one.
+const std::string& currentAddIn();
+
+class CurrentAddInScope {
+public:
+    explicit CurrentAddInScope(const std::string& addIn);
+    ~CurrentAddInScope();
+    CurrentAddInScope(const CurrentAddInScope&) = delete;
+    CurrentAddInScope& operator=(const CurrentAddInScope&) = delete;
+
+private:
+    std::string previous_;
+};
+
 template <class Handler>
 class EventModel final : public EventCore {
 public:
@@ -44,28 +64,33 @@ public:
 
     bool add(Handler* handler) {
         if (!handler || attached(handler)) return false;
-        handlers_.push_back(handler);
+        handlers_.push_back({handler, currentAddIn()});
         return true;
     }
     bool remove(Handler* handler) {
-        auto it = std::find(handlers_.begin(), handlers_.end(), handler);
+        auto it = find(handler);
         if (it == handlers_.end()) return false;
         handlers_.erase(it);
         return true;
     }
-    bool attached(Handler* handler) const {
-        return std::find(handlers_.begin(), handlers_.end(), handler) != handlers_.end();
-    }
+    bool attached(Handler* handler) const { return find(handler) != handlers_.end(); }
     size_t handlerCount() const override { return handlers_.size(); }
+    std::map<std::string, size_t> handlerCountsByAddIn() const override {
+        std::map<std::string, size_t> counts;
+        for (const auto& entry : handlers_) ++counts[entry.addIn];
+        return counts;
+    }
     void detachAll() override { handlers_.clear(); }
 
     // Calls every attached handler in order with `args`. The caller keeps this
     // event alive for the whole delivery (a handler may delete its owner).
     template <class Args>
     void raise(const velmora::core::Ptr<Args>& args) {
-        const std::vector<Handler*> snapshot = handlers_;
-        for (Handler* handler : snapshot) {
+        const std::vector<Entry> snapshot = handlers_;
+        for (const Entry& entry : snapshot) {
+            Handler* handler = entry.handler;
             if (!attached(handler)) continue;
+            const CurrentAddInScope running(entry.addIn);
             try {
                 handler->notify(args);
             } catch (const std::exception& e) {
@@ -77,7 +102,16 @@ public:
     }
 
 private:
-    std::vector<Handler*> handlers_;
+    struct Entry {
+        Handler* handler;
+        std::string addIn;
+    };
+    typename std::vector<Entry>::const_iterator find(Handler* handler) const {
+        return std::find_if(handlers_.begin(), handlers_.end(),
+                            [handler](const Entry& entry) { return entry.handler == handler; });
+    }
+
+    std::vector<Entry> handlers_;
 };
 
 // The view of an event as the add-in sees it.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -288,7 +289,8 @@ void Host::setAttribute(const std::string& name, const std::string& group, const
             return;
         }
     }
-    document->attributes.push_back(std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
+    document->attributes.push_back(
+        std::make_shared<AttributeModel>(AttributeModel{group, attributeName, value, true}));
 }
 
 std::optional<std::string> Host::attribute(const std::string& name, const std::string& group,
@@ -425,16 +427,33 @@ void Host::activateWorkspace(const std::string& workspaceId) {
     event->raise(makeWorkspaceEventArgs(makeWorkspaceView(workspaceId)));
 }
 
+namespace {
+
+// "; the toolbar shows A (in P), B (in Q)": what a user could click instead.
+std::string clickableCommands(const HostState& s) {
+    std::string list;
+    for (const auto& tab : s.tabs)
+        for (const auto& panel : tab->panels)
+            for (const auto& control : panel->controls)
+                if (control->definition && control->visible)
+                    list += (list.empty() ? "" : ", ") + control->id + " (in " + panel->id + ")";
+    return "; " + (list.empty() ? std::string("the toolbar shows no command") : "the toolbar shows " + list);
+}
+
+}  // namespace
+
 void Host::clickCommand(const std::string& commandId) {
     HostState& s = state_->s;
     auto definition = s.findDefinition(commandId);
-    if (!definition) throw std::invalid_argument("no command \"" + commandId + "\"");
+    if (!definition) throw std::invalid_argument("no command \"" + commandId + "\"" + clickableCommands(s));
     bool shown = false;
     for (const auto& tab : s.tabs)
         for (const auto& panel : tab->panels)
             for (const auto& control : panel->controls)
                 if (control->definition == definition && control->visible) shown = true;
-    if (!shown) throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel");
+    if (!shown)
+        throw std::invalid_argument("command \"" + commandId + "\" has no visible button in any panel" +
+                                    clickableCommands(s));
 
     auto command = s.newCommand();
     auto view = makeCommandView(command);
@@ -465,6 +484,20 @@ void Host::addToolbarPanel(const std::string& tabId, const std::string& panelId,
     s.newPanel(*tab, panelId, name, "", false);
 }
 
+void Host::removeToolbarTab(const std::string& tabId) {
+    HostState& s = state_->s;
+    for (auto it = s.tabs.begin(); it != s.tabs.end(); ++it) {
+        if ((*it)->id != tabId) continue;
+        for (const auto& panel : (*it)->panels) {
+            panel->alive = false;
+            for (const auto& control : panel->controls) control->alive = false;
+        }
+        s.tabs.erase(it);
+        return;
+    }
+    throw std::invalid_argument("no tab \"" + tabId + "\"");
+}
+
 void Host::removeToolbarPanel(const std::string& panelId) {
     HostState& s = state_->s;
     for (const auto& tab : s.tabs) {
@@ -492,8 +525,8 @@ std::vector<PanelState> Host::panels() const {
         for (const auto& panel : tab->panels) {
             PanelState state{panel->id, panel->name, tab->id, {}};
             for (const auto& control : panel->controls)
-                state.controls.push_back(
-                    ControlState{control->id, control->definition != nullptr, control->visible, control->promoted});
+                state.controls.push_back(ControlState{control->id, control->definition != nullptr,
+                                                      control->visible, control->promoted, control->addIn});
             result.push_back(std::move(state));
         }
     }
@@ -511,6 +544,19 @@ std::vector<std::string> Host::commandDefinitionIds() const {
     for (const auto& definition : state_->s.definitions) ids.push_back(definition->id);
     return ids;
 }
+
+std::vector<CommandDefinitionState> Host::commandDefinitions() const {
+    std::vector<CommandDefinitionState> result;
+    for (const auto& definition : state_->s.definitions) {
+        std::set<std::string> others = definition->usedBy;
+        for (const auto& handlers : definition->commandCreated->handlerCountsByAddIn())
+            if (!handlers.first.empty() && handlers.first != definition->addIn) others.insert(handlers.first);
+        result.push_back({definition->id, definition->addIn, {others.begin(), others.end()}});
+    }
+    return result;
+}
+
+void Host::setCurrentAddIn(const std::string& name) { state_->s.currentAddIn = name; }
 
 std::string Host::panelOfControl(const std::string& controlId) const {
     for (const auto& tab : state_->s.tabs)
@@ -549,8 +595,8 @@ void Host::pump(std::chrono::milliseconds duration) {
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) break;
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            std::chrono::milliseconds(5), deadline - now));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(5), deadline - now));
     }
 }
 
@@ -596,6 +642,13 @@ std::map<std::string, size_t> Host::handlerCounts() const {
     std::map<std::string, size_t> counts;
     for (const auto& event : state_->s.events)
         if (event->handlerCount() > 0) counts[event->key()] += event->handlerCount();
+    return counts;
+}
+
+std::map<std::string, std::map<std::string, size_t>> Host::handlerCountsByAddIn() const {
+    std::map<std::string, std::map<std::string, size_t>> counts;
+    for (const auto& event : state_->s.events)
+        for (const auto& [addIn, count] : event->handlerCountsByAddIn()) counts[event->key()][addIn] += count;
     return counts;
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <stdexcept>
+#include <string>
 
 #include "hostsim/model.h"
 #include "hostsim/paths.h"
@@ -26,6 +27,19 @@ std::atomic<size_t> handlerFailures{0};
 size_t handlerFailureCount(bool reset) {
     return reset ? handlerFailures.exchange(0) : handlerFailures.load();
 }
+
+void DefinitionModel::noteUse() {
+    const std::string& user = currentAddIn();
+    if (!user.empty() && user != addIn) usedBy.insert(user);
+}
+
+const std::string& currentAddIn() { return hostState().currentAddIn; }
+
+CurrentAddInScope::CurrentAddInScope(const std::string& addIn) : previous_(hostState().currentAddIn) {
+    hostState().currentAddIn = addIn;
+}
+
+CurrentAddInScope::~CurrentAddInScope() { hostState().currentAddIn = std::move(previous_); }
 
 void reportHandlerFailure(const std::string& eventKey, const char* what) {
     // A real host survives a handler that throws; so does this one, loudly.
@@ -105,6 +119,7 @@ std::shared_ptr<DefinitionModel> HostState::newDefinition(const std::string& id,
     definition->name = name;
     definition->tooltip = tooltip;
     definition->resourceFolder = resourceFolder;
+    definition->addIn = currentAddIn;
     definition->commandCreated = newEvent<CommandCreatedEventHandler>(id + ":commandCreated");
     definitions.push_back(definition);
     return definition;
@@ -154,11 +169,51 @@ void HostState::removeControl(const std::shared_ptr<ControlModel>& control) {
     }
 }
 
+namespace {
+
+// The names a user reads in the box: its icon and its buttons.
+std::string iconName(int icon) {
+    switch (icon) {
+        case velmora::core::NoIconIconType:
+            return "no icon";
+        case velmora::core::InformationIconType:
+            return "information";
+        case velmora::core::WarningIconType:
+            return "warning";
+        case velmora::core::CriticalIconType:
+            return "critical";
+        case velmora::core::QuestionIconType:
+            return "question";
+        default:
+            return "icon " + std::to_string(icon);
+    }
+}
+
+std::string buttonsName(int buttons) {
+    switch (buttons) {
+        case velmora::core::OKButtonType:
+            return "OK";
+        case velmora::core::OKCancelButtonType:
+            return "OK/Cancel";
+        case velmora::core::RetryCancelButtonType:
+            return "Retry/Cancel";
+        case velmora::core::YesNoButtonType:
+            return "Yes/No";
+        case velmora::core::YesNoCancelButtonType:
+            return "Yes/No/Cancel";
+        default:
+            return "buttons " + std::to_string(buttons);
+    }
+}
+
+}  // namespace
+
 void HostState::recordMessageBox(MessageBoxRecord record) {
     if (echo) {
         std::string text;
         for (char c : record.text) text += c == '\n' ? std::string("\\n") : std::string(1, c);
-        std::cout << "[message box] " << record.title << ": " << text << std::endl;
+        std::cout << "[message box: " << iconName(record.icon) << ", " << buttonsName(record.buttons) << "] "
+                  << record.title << ": " << text << std::endl;
     }
     messageBoxes.push_back(std::move(record));
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,14 @@ struct DefinitionModel {
     std::string tooltip;
     std::string resourceFolder;
     std::shared_ptr<EventModel<CommandCreatedEventHandler>> commandCreated;
+    std::string addIn;  // the add-in that made it ("" for the host or unknown)
+    // Other add-ins that asked for it by id or tried to make it again: two
+    // add-ins that chose the same command id.
+    std::set<std::string> usedBy;
     bool alive = true;
+
+    // Notes the current add-in when it is not the one that made this.
+    void noteUse();
 };
 
 struct PanelModel;
@@ -92,6 +100,7 @@ struct ControlModel {
     bool visible = true;
     bool promoted = false;
     std::weak_ptr<PanelModel> panel;
+    std::string addIn;  // the add-in that made it ("" for the host or unknown)
     bool alive = true;
 };
 
@@ -135,6 +144,8 @@ struct HostState {
 
     std::vector<std::shared_ptr<TabModel>> tabs;
     std::vector<std::shared_ptr<DefinitionModel>> definitions;
+
+    std::string currentAddIn;  // see currentAddIn()
 
     std::vector<MessageBoxRecord> messageBoxes;
     bool echo = false;

@@ -60,13 +60,19 @@ public:
     }
     Ptr<CommandDefinition> itemById(const std::string& id) override {
         auto found = hostState().findDefinition(id);
-        return found ? makeDefinitionView(found) : Ptr<CommandDefinition>();
+        if (!found) return {};
+        found->noteUse();
+        return makeDefinitionView(found);
     }
     Ptr<CommandDefinition> addButtonDefinition(const std::string& id, const std::string& name,
                                                const std::string& tooltip,
                                                const std::string& resourceFolder) override {
         HostState& state = hostState();
-        if (id.empty() || state.findDefinition(id)) return {};
+        if (id.empty()) return {};
+        if (auto taken = state.findDefinition(id)) {
+            taken->noteUse();
+            return {};
+        }
         return makeDefinitionView(state.newDefinition(id, name, tooltip, resourceFolder));
     }
     void* queryInterface(const char* classType) noexcept override {
@@ -140,6 +146,7 @@ public:
         control->id = id;
         control->definition = view->model();
         control->panel = panel_;
+        control->addIn = currentAddIn();
         panel_->controls.insert(placement(panel_->controls, positionId, isBefore), control);
         return makeView<CommandControl, ControlView>(control);
     }

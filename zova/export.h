@@ -1,6 +1,8 @@
 // One macro marks everything the module exports: the entry points and the
 // framework API that machine implementations build on. Everything else in the
-// module is hidden (the build sets hidden visibility by default).
+// module is hidden (the build sets hidden visibility by default). ZOVA_BUILD
+// (which ZOVA::zova defines) makes it export; a module that links the
+// framework statically exports its API along with its run and stop.
 #pragma once
 
 #if defined(_WIN32)

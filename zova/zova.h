@@ -1,6 +1,10 @@
 // The framework's top-level object. The add-in makes one with ZOVA::make,
 // calls run() when the host starts it and stop() before the host unloads it,
 // then drops it. Main thread only.
+//
+// Ownership: the module keeps the only long-lived shared pointer. The object
+// owns the definitions it was given, the machine instances, the handlers it
+// lends to the host and the heartbeat; nothing of it outlives stop().
 #pragma once
 
 #include <memory>

@@ -49,7 +49,7 @@ void addDocumentActions(std::vector<Action>& table) {
                      }});
     table.push_back({"activate", "DOC",
                      "Makes a document the active one: documentDeactivating on the active one, documentActivating "
-                     "and documentActivated on this one.",
+                     "and documentActivated on this one. Raises nothing when it is the active one already.",
                      "activate Bracket",
                      [](const Arguments& a) -> Step {
                          a.count(1, 1);

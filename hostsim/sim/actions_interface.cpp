@@ -62,9 +62,10 @@ void addInterfaceActions(std::vector<Action>& table) {
                          return [=](Context& c) { c.host.activateWorkspace(id); };
                      }});
     table.push_back({"click", "COMMAND|*",
-                     "Clicks a command's button (it must be visible in a panel): raises commandCreated with a new "
-                     "command, then its execute, then its destroy. An unquoted * clicks every command button visible "
-                     "in the toolbar, panel by panel (none when no button is shown).",
+                     "Clicks a command's button (it must be visible in a panel; if not, the line is in error and "
+                     "names the commands the toolbar shows): raises commandCreated with a new command, then its "
+                     "execute, then its destroy. An unquoted * clicks every command button visible in the "
+                     "toolbar, panel by panel (none when no button is shown).",
                      "click Lumaret",
                      [](const Arguments& a) -> Step {
                          a.count(1, 1);
@@ -77,6 +78,13 @@ void addInterfaceActions(std::vector<Action>& table) {
                          a.count(1, 1);
                          const std::string id = a.text(0, "the tab id");
                          return [=](Context& c) { c.host.addToolbarTab(id); };
+                     }});
+    table.push_back({"tab remove", "TAB", "Removes a toolbar tab with its panels and their controls.",
+                     "tab remove AdditiveTab",
+                     [](const Arguments& a) -> Step {
+                         a.count(1, 1);
+                         const std::string id = a.text(0, "the tab id");
+                         return [=](Context& c) { c.host.removeToolbarTab(id); };
                      }});
     table.push_back({"panel add", "TAB PANEL NAME", "Adds a toolbar panel at the end of a tab.",
                      "panel add AdditiveTab MyPanel \"My Panel\"",
@@ -182,17 +190,21 @@ void addInterfaceActions(std::vector<Action>& table) {
                          const std::string text = a.text(0, "the text");
                          return [=](Context& c) { c.out << text << std::endl; };
                      }});
-    table.push_back({"addin", "stop|run",
-                     "Calls the add-in's stop (or its run again), as the host does when the user stops or starts the "
-                     "add-in. At the end of the scenario stop is called if the add-in still runs.",
-                     "addin stop",
+    table.push_back({"addin", "stop|run [NAME]",
+                     "Calls the add-ins' stop (in reverse load order) or their run again (in load order), as the "
+                     "host does when the user stops or starts add-ins; with NAME (the module's file name without "
+                     "folder and extension) only that add-in's. Raises nothing for an add-in that already runs "
+                     "(run) or is stopped (stop). At the end of the scenario stop is called on each add-in that "
+                     "still runs.",
+                     "addin stop AcmePrinterAddIn",
                      [](const Arguments& a) -> Step {
-                         a.count(1, 1);
+                         a.count(1, 2);
                          const bool run = a.is(0, "run");
                          if (!run && !a.is(0, "stop")) a.fail("say stop or run");
+                         const std::string name = a.size() > 1 ? a.text(1, "the add-in") : "";
                          return [=](Context& c) {
-                             const bool ok = run ? c.addin.run() : c.addin.stop();
-                             if (!ok) c.addinFailed = true;
+                             if (!(name.empty() ? (run ? c.runAddIns() : c.stopAddIns()) : c.runOrStop(name, run)))
+                                 c.addinFailed = true;
                          };
                      }});
 }

@@ -68,11 +68,13 @@ void addSetupActions(std::vector<Action>& table) {
                      }});
     table.push_back({"setup activate", "DOC SETUP",
                      "Activates a setup (named by name or by #<operation id>): setupDeactivating and "
-                     "setupDeactivated on the active one, then setupActivating and setupActivated.",
+                     "setupDeactivated on the active one, then setupActivating and setupActivated. Raises nothing "
+                     "when it is the active one already.",
                      "setup activate Bracket Print",
                      [](const Arguments& a) { return setupStep(a, &hostsim::Host::activateSetup); }});
     table.push_back({"setup deactivate", "DOC SETUP",
-                     "Deactivates a setup: setupDeactivating and setupDeactivated (nothing when it is not active).",
+                     "Deactivates a setup: setupDeactivating and setupDeactivated. Raises nothing when it is not "
+                     "active.",
                      "setup deactivate Bracket #1",
                      [](const Arguments& a) { return setupStep(a, &hostsim::Host::deactivateSetup); }});
     table.push_back({"setup machine", "DOC SETUP none|machine options",

@@ -3,6 +3,8 @@
 #include <exception>
 #include <filesystem>
 
+#include "hostsim/control.h"
+
 namespace ostrelsim {
 
 AddInModule::~AddInModule() { unload(); }
@@ -20,24 +22,43 @@ bool AddInModule::load(const std::string& path) {
         errors_ << "ostrel-sim: cannot load the add-in \"" << path << "\": " << why << "\n";
         return false;
     }
+    name_ = std::filesystem::u8path(path).stem().u8string();
     run_ = reinterpret_cast<void (*)()>(platform::librarySymbol(library_, "run"));
     stop_ = reinterpret_cast<void (*)()>(platform::librarySymbol(library_, "stop"));
     if (!run_ || !stop_) {
-        errors_ << "ostrel-sim: the add-in \"" << path << "\" does not export " << (!run_ ? "run" : "stop") << "\n";
+        const char* missing = !run_ ? "run" : "stop";
+        errors_ << "ostrel-sim: the add-in \"" << path << "\" does not export " << missing << "\n";
+        if (exportsMangled(missing))
+            errors_ << "ostrel-sim: it exports a C++ " << missing
+                    << " (a mangled name): declare run and stop "
+                    << "extern \"C\", as in: extern \"C\" ZOVA_API void " << missing << "();\n";
         unload();
         return false;
     }
     return true;
 }
 
+bool AddInModule::exportsMangled(const std::string& entry) const {
+    // "void run()" as GCC and Clang (also MinGW's) and as MSVC decorate it.
+    const std::string names[] = {"_Z" + std::to_string(entry.size()) + entry + "v", "?" + entry + "@@YAXXZ"};
+    for (const auto& name : names)
+        if (platform::librarySymbol(library_, name)) return true;
+    return false;
+}
+
 bool AddInModule::call(void (*entry)(), const char* name) {
+    hostsim::Host::instance().setCurrentAddIn(name_);
+    struct Done {
+        ~Done() { hostsim::Host::instance().setCurrentAddIn(""); }
+    } done;
     try {
         entry();
         return true;
     } catch (const std::exception& e) {
-        errors_ << "ostrel-sim: the add-in let an exception escape " << name << ": " << e.what() << "\n";
+        errors_ << "ostrel-sim: the add-in " << name_ << " let an exception escape " << name << ": "
+                << e.what() << "\n";
     } catch (...) {
-        errors_ << "ostrel-sim: the add-in let an exception escape " << name << "\n";
+        errors_ << "ostrel-sim: the add-in " << name_ << " let an exception escape " << name << "\n";
     }
     return false;
 }

@@ -1,15 +1,17 @@
 // ostrel-sim: loads an add-in module into the simulated host and plays a
 // scenario against it (see --help).
-#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "hostsim/control.h"
-#include "platform/environment.h"
 #include "hostsim/sim/addin_module.h"
+#include "hostsim/sim/paths.h"
 #include "hostsim/sim/scenario.h"
 #include "hostsim/sim/validate.h"
+#include "hostsim/sim/session_environment.h"
 
 namespace {
 
@@ -19,7 +21,8 @@ constexpr int kLoadFailed = 3;
 constexpr int kUsage = 64;
 
 int usage(const std::string& what) {
-    std::cerr << "ostrel-sim: " << what << "\nUsage: ostrel-sim --addin MODULE [--quiet] [--keep-going] SCENARIO\n"
+    std::cerr << "ostrel-sim: " << what
+              << "\nUsage: ostrel-sim --addin MODULE [--addin MODULE...] [--quiet] [--keep-going] SCENARIO\n"
               << "Try ostrel-sim --help.\n";
     return kUsage;
 }
@@ -28,7 +31,8 @@ int usage(const std::string& what) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "validate") return ostrelsim::validateMain(argc, argv);
-    std::string module, scenario;
+    std::vector<std::string> modules;
+    std::string scenario;
     bool quiet = false, keepGoing = false, haveScenario = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -37,7 +41,11 @@ int main(int argc, char** argv) {
             return 0;
         } else if (argument == "--addin") {
             if (i + 1 >= argc) return usage("--addin needs a module");
-            module = argv[++i];
+            const std::string module = argv[++i];
+            for (const auto& known : modules)
+                if (ostrelsim::sameFile(known, module))
+                    return usage("the add-in \"" + module + "\" is given twice");
+            modules.push_back(module);
         } else if (argument == "--quiet") {
             quiet = true;
         } else if (argument == "--keep-going") {
@@ -51,7 +59,7 @@ int main(int argc, char** argv) {
             haveScenario = true;
         }
     }
-    if (module.empty()) return usage("--addin MODULE is required");
+    if (modules.empty()) return usage("--addin MODULE is required");
     if (!haveScenario) return usage("a SCENARIO (or - for standard input) is required");
 
     std::ifstream file;
@@ -61,26 +69,25 @@ int main(int argc, char** argv) {
     }
     std::istream& in = scenario == "-" ? std::cin : file;
 
-    // A Windows session always has a temporary folder; give this one the same.
-    std::string value;
-    for (const char* name : {"TMP", "TEMP"}) {
-        if (!platform::readEnvironmentA(name, value) || value.empty()) {
-            std::error_code error;
-            platform::setEnvironment(name, std::filesystem::temp_directory_path(error).u8string());
-        }
-    }
+    ostrelsim::prepareSessionEnvironment(std::cerr);
 
     hostsim::Host& host = hostsim::Host::instance();
     host.reset();
     host.setEcho(!quiet);
     ostrelsim::LogWatch::ensureLogFolder();
 
-    ostrelsim::AddInModule addin(std::cerr);
-    ostrelsim::Context context{host, addin, std::cout, std::cerr, {}, scenario == "-" ? "<stdin>" : scenario};
+    // Loaded in the order given, as a host loads its add-ins; all are loaded
+    // before the first runs, so a module that cannot be loaded runs nothing.
+    std::vector<std::unique_ptr<ostrelsim::AddInModule>> addins;
+    ostrelsim::Context context{host, {}, std::cout, std::cerr, {}, scenario == "-" ? "<stdin>" : scenario};
+    for (const auto& module : modules) {
+        addins.push_back(std::make_unique<ostrelsim::AddInModule>(std::cerr));
+        if (!addins.back()->load(module)) return kLoadFailed;
+        context.addins.push_back(addins.back().get());
+    }
     context.log.mark();
     context.startChecks();
-    if (!addin.load(module)) return kLoadFailed;
-    if (!addin.run()) context.addinFailed = true;
+    if (!context.runAddIns()) context.addinFailed = true;
 
     bool lineInError = false;
     std::string line;
@@ -90,10 +97,10 @@ int main(int argc, char** argv) {
         lineInError = true;
         if (!keepGoing) break;
     }
-    if (!addin.stop()) context.addinFailed = true;
-    // Handlers the add-in left attached must not outlive its code.
+    if (!context.stopAddIns()) context.addinFailed = true;
+    // Handlers an add-in left attached must not outlive its code.
     host.reset();
-    addin.unload();
+    for (auto it = addins.rbegin(); it != addins.rend(); ++it) (*it)->unload();
     std::cout.flush();
 
     if (lineInError) return kScenarioError;

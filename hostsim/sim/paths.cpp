@@ -1,6 +1,7 @@
 #include "hostsim/sim/paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "hostsim/sim/tokenizer.h"
 
@@ -25,6 +26,14 @@ std::string expandEnvironment(const std::string& path) {
         i = close + 1;
     }
     return out;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const auto first = std::filesystem::u8path(a), second = std::filesystem::u8path(b);
+    if (std::filesystem::equivalent(first, second, error)) return true;
+    return std::filesystem::absolute(first, error).lexically_normal() ==
+           std::filesystem::absolute(second, error).lexically_normal();
 }
 
 }  // namespace ostrelsim

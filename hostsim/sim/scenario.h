@@ -22,7 +22,9 @@ namespace ostrelsim {
 // What the actions of one scenario work on. Main thread.
 struct Context {
     hostsim::Host& host;
-    AddInModule& addin;
+    // The loaded add-ins in the order they were loaded (run in this order,
+    // stopped in reverse).
+    std::vector<AddInModule*> addins;
     std::ostream& out;
     std::ostream& errors;
     LogWatch log;
@@ -38,6 +40,14 @@ struct Context {
     // Call after the log is marked and before the add-in runs: what the host
     // holds then is not the add-in's, and the run is the session's first step.
     void startChecks();
+    // Runs every add-in in load order / stops them in reverse, as a host
+    // starts and ends a session; false when one let an exception escape.
+    bool runAddIns();
+    bool stopAddIns();
+    // Runs or stops the add-in of that name (its module's file name without
+    // folder and extension). Throws ScenarioError naming the loaded ones when
+    // there is none of that name.
+    bool runOrStop(const std::string& name, bool run);
 };
 
 // The words of one line after the action's name, with checked access. Each

@@ -1,4 +1,6 @@
+#include <map>
 #include <ostream>
+#include <string>
 
 #include "hostsim/sim/scenario.h"
 
@@ -22,6 +24,18 @@ std::string machine(const std::optional<hostsim::MachineSpec>& spec) {
     return out;
 }
 
+// " [AddIn]" for what an add-in made; nothing for the host's own.
+std::string madeBy(const std::string& addIn) { return addIn.empty() ? "" : " [" + addIn + "]"; }
+
+// "A=1 B=2": handlers per add-in ("host" for those attached outside any).
+std::string byAddIn(const std::map<std::string, size_t>& counts) {
+    std::string out;
+    for (const auto& [addIn, count] : counts)
+        out += (out.empty() ? "" : " ") + (addIn.empty() ? std::string("host") : addIn) + "=" +
+               std::to_string(count);
+    return out;
+}
+
 }  // namespace
 
 void showState(const hostsim::Host& host, std::ostream& out) {
@@ -34,12 +48,21 @@ void showState(const hostsim::Host& host, std::ostream& out) {
             out << "    panel " << panel.id << " \"" << panel.name << "\"\n";
             for (const auto& control : panel.controls)
                 out << "      " << (control.isCommand ? "button " : "control ") << control.id
-                    << (control.visible ? " visible" : " hidden") << (control.promoted ? " promoted" : "") << "\n";
+                    << (control.visible ? " visible" : " hidden") << (control.promoted ? " promoted" : "")
+                    << madeBy(control.addIn) << "\n";
         }
     }
     out << "commands:";
-    for (const auto& id : host.commandDefinitionIds()) out << " " << id;
-    out << "\ndocuments:" << (host.documentNames().empty() ? " none" : "") << "\n";
+    std::string collisions;
+    for (const auto& definition : host.commandDefinitions()) {
+        out << " " << definition.id << madeBy(definition.addIn);
+        // Another add-in handling this command id means two add-ins chose it.
+        for (const auto& addIn : definition.alsoUsedBy)
+            collisions += "  command id " + definition.id + " made by " +
+                          (definition.addIn.empty() ? std::string("the host") : definition.addIn) +
+                          " is also used by " + addIn + "\n";
+    }
+    out << "\n" << collisions << "documents:" << (host.documentNames().empty() ? " none" : "") << "\n";
     for (const auto& document : host.documents()) {
         out << "  " << (document.active ? "* " : "  ") << document.name
             << (document.kind == hostsim::DocumentKind::Design ? " (design" : " (drawing")
@@ -50,9 +73,16 @@ void showState(const hostsim::Host& host, std::ostream& out) {
                 << " " << machine(setup.machine) << "\n";
     }
     out << "handlers:";
-    const auto counts = host.handlerCounts();
-    if (counts.empty()) out << " none";
-    for (const auto& [key, count] : counts) out << " " << key << "=" << count;
+    const auto counts = host.handlerCountsByAddIn();
+    size_t total = 0;
+    for (const auto& [key, owners] : counts) {
+        size_t count = 0;
+        for (const auto& owner : owners) count += owner.second;
+        if (count == 0) continue;
+        total += count;
+        out << "\n  " << key << "=" << count << " (" << byAddIn(owners) << ")";
+    }
+    if (total == 0) out << " none";
     out << "\ncustom events:";
     for (const auto& id : host.customEventIds()) out << " " << id;
     out << std::endl;

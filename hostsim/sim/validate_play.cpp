@@ -37,7 +37,7 @@ int playValidationRun(const std::string& module, const std::string& scenario) {
     LogWatch::ensureLogFolder();
 
     AddInModule addin(std::cerr);
-    Context context{host, addin, std::cout, std::cerr, {}, scenario};
+    Context context{host, {&addin}, std::cout, std::cerr, {}, scenario};
     context.log.mark();
     context.startChecks();
     if (!addin.load(module)) return kValidateLoadFailed;

@@ -46,4 +46,9 @@ bool isWritable(const BoxBody& body) {
     return true;
 }
 
+BoxBody atOrigin(BoxBody body) {
+    body.x = body.y = body.z = 0;
+    return body;
+}
+
 }  // namespace hostsim::threemf

@@ -21,6 +21,10 @@ struct BoxMesh {
 // size extends the box the other way; its faces still point outwards.
 BoxMesh boxMesh(const BoxBody& body);
 
+// The same body at the origin: its mesh in its own coordinates, which a
+// component's transform then moves to the body's position.
+BoxBody atOrigin(BoxBody body);
+
 // False when a position or size is not a finite number (no valid model can
 // hold it).
 bool isWritable(const BoxBody& body);

@@ -82,7 +82,7 @@ std::string modelXml(const std::vector<BoxBody>& bodies) {
         " <resources>\n";
     uint32_t id = 1;
     for (const BoxBody& body : bodies) {
-        const BoxMesh mesh = boxMesh(body);
+        const BoxMesh mesh = boxMesh(atOrigin(body));
         xml += "  <object id=\"";
         appendNumber(xml, id++);
         xml += "\" type=\"model\" name=\"";
@@ -109,10 +109,29 @@ std::string modelXml(const std::vector<BoxBody>& bodies) {
         }
         xml += "    </triangles>\n   </mesh>\n  </object>\n";
     }
+    const uint32_t assembly = id;
+    if (!bodies.empty()) {
+        xml += "  <object id=\"";
+        appendNumber(xml, assembly);
+        xml += "\" type=\"model\">\n   <components>\n";
+        for (uint32_t component = 1; component < assembly; ++component) {
+            const BoxBody& body = bodies[component - 1];
+            xml += "    <component objectid=\"";
+            appendNumber(xml, component);
+            xml += "\" transform=\"1 0 0 0 1 0 0 0 1 ";
+            appendNumber(xml, static_cast<float>(body.x));
+            xml += " ";
+            appendNumber(xml, static_cast<float>(body.y));
+            xml += " ";
+            appendNumber(xml, static_cast<float>(body.z));
+            xml += "\"/>\n";
+        }
+        xml += "   </components>\n  </object>\n";
+    }
     xml += " </resources>\n <build>\n";
-    for (uint32_t item = 1; item < id; ++item) {
+    if (!bodies.empty()) {
         xml += "  <item objectid=\"";
-        appendNumber(xml, item);
+        appendNumber(xml, assembly);
         xml += "\"/>\n";
     }
     xml += " </build>\n</model>\n";

@@ -12,7 +12,9 @@
 namespace hostsim::threemf {
 
 // The text of 3D/3dmodel.model: millimetres, one mesh object per body (ids
-// from 1, named after the body) and one build item per object.
+// from 1, named after the body, at the body's own origin), then one object of
+// those meshes as components at the bodies' positions, which the one build
+// item names.
 std::string modelXml(const std::vector<BoxBody>& bodies);
 
 // The whole package as bytes. Throws std::length_error when it would be too

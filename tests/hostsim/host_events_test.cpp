@@ -398,15 +398,15 @@ TEST_F(HostEvents, EmptyArgumentsReachTheHandlers) {
 
 TEST_F(HostEvents, MessageBoxesAreRecordedAndEchoedOnOneLine) {
     auto ui = app->userInterface();
-    EXPECT_EQ(ui->messageBox("first\nsecond", "Title", velmora::core::OKButtonType,
-                             velmora::core::WarningIconType),
-              velmora::core::DialogOK);
+    EXPECT_EQ(
+        ui->messageBox("first\nsecond", "Title", velmora::core::OKButtonType, velmora::core::WarningIconType),
+        velmora::core::DialogOK);
     host.setEcho(true);
     testing::internal::CaptureStdout();
     EXPECT_EQ(ui->messageBox("Sure?", "", velmora::core::YesNoButtonType, velmora::core::QuestionIconType),
               velmora::core::DialogYes);
     host.setEcho(false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[message box] : Sure?\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[message box: question, Yes/No] : Sure?\n");
     ASSERT_EQ(host.messageBoxes().size(), 2u);
     EXPECT_EQ(host.messageBoxes()[0].text, "first\nsecond");
     EXPECT_EQ(host.messageBoxes()[0].title, "Title");
@@ -414,7 +414,7 @@ TEST_F(HostEvents, MessageBoxesAreRecordedAndEchoedOnOneLine) {
     host.setEcho(true);
     testing::internal::CaptureStdout();
     ui->messageBox("a\nb", "T", velmora::core::OKButtonType, velmora::core::NoIconIconType);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[message box] T: a\\nb\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[message box: no icon, OK] T: a\\nb\n");
 }
 
 TEST_F(HostEvents, AHandlerThatThrowsIsReportedAndTheOthersStillRun) {

@@ -7,58 +7,14 @@
 #include <cstring>
 #include <fstream>
 
-#include "tests/support/host_test.h"
+#include "tests/hostsim/sim_fixture.h"
 
 namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-namespace fs = std::filesystem;
-
-struct SimRun {
-    int status = -1;
-    std::string out, err;
-};
-
-class OstrelSim : public testsupport::HostTest {
-protected:
-    // Plays `scenario` (a text) with ostrel-sim and the event-printer module.
-    SimRun play(const std::string& scenario, const std::string& options = "") {
-        const fs::path file = sandbox.root() / "test.scenario";
-        testsupport::writeFile(file, scenario);
-        return runSim("--addin \"" + std::string(EVENT_PRINTER_MODULE) + "\" " + options + " \"" + file.string() +
-                      "\"");
-    }
-    SimRun runSim(const std::string& arguments) {
-        const fs::path out = sandbox.root() / "out.txt", err = sandbox.root() / "err.txt";
-        const std::string command =
-            "\"" + std::string(OSTREL_SIM) + "\" " + arguments + " >\"" + out.string() + "\" 2>\"" + err.string() + "\"";
-#if defined(_WIN32)
-        // cmd.exe takes away the first and the last quote of the whole line.
-        const std::string line = "\"" + command + "\"";
-#else
-        const std::string& line = command;
-#endif
-        SimRun run;
-        run.status = exitStatus(std::system(line.c_str()));
-        // Windows writes text-mode output with CR LF line ends.
-        run.out = withoutCarriageReturns(testsupport::readFile(out));
-        run.err = withoutCarriageReturns(testsupport::readFile(err));
-        return run;
-    }
-    static std::string withoutCarriageReturns(std::string text) {
-        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
-        return text;
-    }
-    static int exitStatus(int system) {
-#if defined(_WIN32)
-        return system;
-#else
-        return (system >> 8) & 0xFF;  // the wait status of the shell
-#endif
-    }
-    std::string scenarioFile() const { return (sandbox.root() / "test.scenario").string(); }
-};
+using testsupport::OstrelSim;
+using testsupport::SimRun;
 
 TEST_F(OstrelSim, PlaysTheExampleAgainstTheEventPrinter) {
     const SimRun run = runSim("--addin \"" + std::string(EVENT_PRINTER_MODULE) + "\" \"" +
@@ -129,8 +85,9 @@ TEST_F(OstrelSim, ALineInErrorNamesFileAndLineAndIsNotApplied) {
         {"expect button Lumaret within CAMActionPanel", "say in or not-in", nullptr},
         {"language Klingon", "unknown language \"Klingon\"", nullptr},
         {"close Nope", "no document \"Nope\" is open", nullptr},
-        {"click Nope", "no command \"Nope\"", nullptr},
         {"panel remove Nope", "no panel \"Nope\"", nullptr},
+        {"tab remove Nope", "no tab \"Nope\"", nullptr},
+        {"click Nope", "no command \"Nope\"; the toolbar shows no command", nullptr},
         {"application maybe", "say available or unavailable", nullptr},
         {"\"new\" Other", "unknown action \"new\"", "Other"},
     };
@@ -215,7 +172,7 @@ TEST_F(OstrelSim, HelpDocumentsEveryActionWithAnExample) {
         "new",           "open",          "save",           "close",           "activate",
         "cam",           "body",          "attribute",      "setup add",       "setup activate",
         "setup deactivate", "setup machine", "setup rename", "setup delete",    "setup raise",
-        "workspace",     "click",         "tab add",        "panel add",       "panel remove",
+        "workspace",     "click",         "tab add",        "tab remove",        "panel add",       "panel remove",
         "command add",   "language",      "application",    "ui",              "raise",
         "export",        "wait",          "show",           "print",           "addin",
         "expect log",    "expect no-log", "expect log-containing", "expect message", "expect no-message",

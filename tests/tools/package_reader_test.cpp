@@ -81,6 +81,18 @@ TEST(PackageReader, DamagedOrForeignPackagesFailWithTheReason) {
          "v2=\"-1\", not a number"},
         {"build item of a missing object", package(oneTriangleModel("", "<item objectid=\"9\"/>")),
          "build item names object 9, which does not exist"},
+        {"component of a missing object",
+         package("<model><resources><object id=\"1\"><components><component objectid=\"7\"/></components>"
+                 "</object></resources></model>"),
+         "object 1 has a component of object 7, which does not exist"},
+        {"transform of eleven numbers",
+         package("<model><resources><object id=\"1\"><components><component objectid=\"1\" "
+                 "transform=\"1 0 0 0 1 0 0 0 1 0 0\"/></components></object></resources></model>"),
+         "not 12 numbers"},
+        {"transform with a word",
+         package("<model><resources><object id=\"1\"><components><component objectid=\"1\" "
+                 "transform=\"1 0 0 0 1 0 0 0 1 0 0 0 x\"/></components></object></resources></model>"),
+         "not 12 numbers"},
         {"coordinate not a number",
          package("<model><resources><object id=\"1\"><mesh><vertices><vertex x=\"a\" y=\"0\" z=\"0\"/>"
                  "</vertices></mesh></object></resources></model>"),
@@ -101,7 +113,8 @@ TEST(PackageReader, DamagedOrForeignPackagesFailWithTheReason) {
 TEST(PackageReader, ReadsPrefixedElementsAndObjectsWithoutMesh) {
     const std::string model =
         "<m:model xmlns:m=\"x\" unit=\"inch\"><m:resources>"
-        "<m:object id=\"2\" name=\"Group\"><m:components/></m:object>"
+        "<m:object id=\"2\" name=\"Group\"><m:components><m:component objectid=\"3\" "
+        "transform=\"0 1 0 -1 0 0 0 0 1 5 6 7\"/><m:component objectid=\"3\"/></m:components></m:object>"
         "<m:object id=\"3\" name=\"Tri\"><m:mesh><m:vertices><m:vertex x=\"0\" y=\"0\" z=\"0\"/>"
         "<m:vertex x=\"1e1\" y=\"0\" z=\"0\"/><m:vertex x=\"0\" y=\"-2.5\" z=\"0\"/></m:vertices>"
         "<m:triangles><m:triangle v1=\"0\" v2=\"1\" v3=\"2\"/></m:triangles></m:mesh></m:object>"
@@ -111,6 +124,16 @@ TEST(PackageReader, ReadsPrefixedElementsAndObjectsWithoutMesh) {
     ASSERT_EQ(summary.objects.size(), 2u);
     EXPECT_EQ(summary.objects[0].name, "Group");
     EXPECT_TRUE(summary.objects[0].vertices.empty());
+    ASSERT_EQ(summary.objects[0].components.size(), 2u);
+    // Turned a quarter about z, then moved: (10, 0, 0) lands on (5, 16, 7).
+    const auto placed = lumaret::place(summary.objects[0].components[0], {10, 0, 0});
+    EXPECT_DOUBLE_EQ(placed[0], 5.0);
+    EXPECT_DOUBLE_EQ(placed[1], 16.0);
+    EXPECT_DOUBLE_EQ(placed[2], 7.0);
+    // Without a transform a component stays where its object is.
+    const auto kept = lumaret::place(summary.objects[0].components[1], {1, 2, 3});
+    EXPECT_DOUBLE_EQ(kept[0], 1.0);
+    EXPECT_DOUBLE_EQ(kept[2], 3.0);
     EXPECT_EQ(summary.objects[1].vertices.size(), 3u);
     EXPECT_DOUBLE_EQ(summary.objects[1].vertices[1][0], 10.0);
     EXPECT_DOUBLE_EQ(summary.objects[1].vertices[2][1], -2.5);

@@ -55,9 +55,9 @@ TEST_F(Standin, ReportsEveryObjectItemAndTotalsOfTheModel) {
                   "unit: millimeter\n"
                   "object 1 \"Bracket\": 8 vertices, 12 triangles, volume 4000\n"
                   "object 2 \"Pin \\\"A\\\"\": 8 vertices, 12 triangles, volume 40\n"
-                  "build item 1: object 1 \"Bracket\"\n"
-                  "build item 2: object 2 \"Pin \\\"A\\\"\"\n"
-                  "totals: 2 objects, 2 build items, 16 vertices, 24 triangles\n"
+                  "object 3 \"\": 2 components: object 1 at (0, 0, 0) object 2 at (50, 0, 0)\n"
+                  "build item 1: object 3 \"\"\n"
+                  "totals: 3 objects, 1 build items, 16 vertices, 24 triangles\n"
                   "status: read\n");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -70,39 +71,68 @@ protected:
     testsupport::Sandbox sandbox;
 };
 
-TEST_P(RoundTrip, EveryBodyArrivesAsAClosedOutwardBoxWithItsName) {
+// Lowest and highest coordinate on each axis.
+std::array<std::array<double, 2>, 3> bounds(const std::vector<std::array<double, 3>>& points) {
+    std::array<std::array<double, 2>, 3> span;
+    for (int axis = 0; axis < 3; ++axis) {
+        span[axis] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()};
+        for (const auto& p : points) {
+            span[axis][0] = std::min(span[axis][0], p[axis]);
+            span[axis][1] = std::max(span[axis][1], p[axis]);
+        }
+    }
+    return span;
+}
+
+void expectSpan(const std::vector<std::array<double, 3>>& points, const double (&position)[3],
+                const double (&size)[3]) {
+    const auto span = bounds(points);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(span[axis][0], std::min(position[axis], position[axis] + size[axis]), 1e-4)
+            << "axis " << axis;
+        EXPECT_NEAR(span[axis][1], std::max(position[axis], position[axis] + size[axis]), 1e-4)
+            << "axis " << axis;
+    }
+}
+
+// The document's bodies arrive as one part: one build item naming an object
+// whose components are the bodies' meshes, each in its own coordinates and
+// moved to the body's position, so a slicer keeps them where they were.
+TEST_P(RoundTrip, TheBodiesArriveAsOnePartOfClosedOutwardBoxesAtTheirPositions) {
     const auto& [pipeline, bodies] = GetParam();
     const std::string path = (sandbox.temp() / "Export One.3mf").u8string();
     ASSERT_TRUE(pipeline.write(path, bodies.bodies));
 
     const lumaret::ModelSummary model = pipeline.read(path);
     EXPECT_EQ(model.unit, "millimeter");
-    ASSERT_EQ(model.objects.size(), bodies.bodies.size());
-    ASSERT_EQ(model.items.size(), bodies.bodies.size());
+    if (bodies.bodies.empty()) {
+        EXPECT_TRUE(model.objects.empty());
+        EXPECT_TRUE(model.items.empty());
+        return;
+    }
+    ASSERT_EQ(model.objects.size(), bodies.bodies.size() + 1);
+    ASSERT_EQ(model.items.size(), 1u);
+    const lumaret::MeshObject* part = lumaret::findObject(model, model.items[0].objectId);
+    ASSERT_NE(part, nullptr);
+    EXPECT_TRUE(part->vertices.empty());
+    ASSERT_EQ(part->components.size(), bodies.bodies.size());
     for (size_t i = 0; i < bodies.bodies.size(); ++i) {
         const BoxBody& body = bodies.bodies[i];
-        const lumaret::MeshObject& object = model.objects[i];
         SCOPED_TRACE(body.name);
-        EXPECT_EQ(object.name, body.name);
-        EXPECT_EQ(object.vertices.size(), 8u);
-        EXPECT_EQ(object.triangles.size(), 12u);
+        const lumaret::MeshObject* object = lumaret::findObject(model, part->components[i].objectId);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->name, body.name);
+        EXPECT_EQ(object->vertices.size(), 8u);
+        EXPECT_EQ(object->triangles.size(), 12u);
         // A positive volume equal to the box's proves every face points out.
         const double expected = std::fabs(body.sizeX * body.sizeY * body.sizeZ);
-        EXPECT_NEAR(lumaret::signedVolume(object), expected, expected * 1e-5);
-        const double want[3][2] = {
-            {std::min(body.x, body.x + body.sizeX), std::max(body.x, body.x + body.sizeX)},
-            {std::min(body.y, body.y + body.sizeY), std::max(body.y, body.y + body.sizeY)},
-            {std::min(body.z, body.z + body.sizeZ), std::max(body.z, body.z + body.sizeZ)}};
-        for (int axis = 0; axis < 3; ++axis) {
-            double lo = std::numeric_limits<double>::max(), hi = std::numeric_limits<double>::lowest();
-            for (const auto& v : object.vertices) {
-                lo = std::min(lo, v[axis]);
-                hi = std::max(hi, v[axis]);
-            }
-            EXPECT_NEAR(lo, want[axis][0], 1e-4) << "axis " << axis;
-            EXPECT_NEAR(hi, want[axis][1], 1e-4) << "axis " << axis;
-        }
-        EXPECT_EQ(model.items[i].objectId, object.id);
+        EXPECT_NEAR(lumaret::signedVolume(*object), expected, expected * 1e-5);
+        const double size[3] = {body.sizeX, body.sizeY, body.sizeZ};
+        const double origin[3] = {0, 0, 0}, position[3] = {body.x, body.y, body.z};
+        expectSpan(object->vertices, origin, size);
+        std::vector<std::array<double, 3>> placed;
+        for (const auto& v : object->vertices) placed.push_back(lumaret::place(part->components[i], v));
+        expectSpan(placed, position, size);
     }
 }
 
@@ -173,7 +203,7 @@ TEST_P(WriteFailure, AFailedWriteKeepsTheEarlierFileAndASecondWriteReplacesIt) {
 
     ASSERT_TRUE(GetParam().write(path, {{"Only", 1, 1, 1, 0, 0, 0}}));
     const lumaret::ModelSummary model = lumaret::readModel(path);
-    ASSERT_EQ(model.objects.size(), 1u);
+    ASSERT_EQ(model.objects.size(), 2u);  // the body's mesh and the part made of it
     EXPECT_EQ(model.objects[0].name, "Only");
     EXPECT_FALSE(fs::exists(fs::u8path(path + ".partial")));
 }
@@ -198,7 +228,7 @@ TEST(PackageWriter, NamesWithMarkupSurviveAndLineBreaksBecomeBlanks) {
 #endif
     for (const Reader& read : readers) {
         const lumaret::ModelSummary model = read(path);
-        ASSERT_EQ(model.objects.size(), 2u);
+        ASSERT_EQ(model.objects.size(), 3u);  // two meshes and the part made of them
         EXPECT_EQ(model.objects[0].name, bodies[0].name);
         EXPECT_EQ(model.objects[1].name, "line break tab return");
     }

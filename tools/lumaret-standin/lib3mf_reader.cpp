@@ -64,6 +64,33 @@ MeshObject readObject(PLib3MFModelObjectResource* object) {
     check(lib3mf_resource_getresourceid(object, &id), object, "reading an object id");
     result.id = id;
     result.name = objectName(object);
+    BOOL isComponents = false;
+    check(lib3mf_object_iscomponentsobject(object, &isComponents), object, "reading an object type");
+    if (isComponents) {
+        DWORD count = 0;
+        check(lib3mf_componentsobject_getcomponentcount(object, &count), object,
+              "reading the component count");
+        for (DWORD i = 0; i < count; ++i) {
+            PLib3MFModelComponent* rawComponent = nullptr;
+            check(lib3mf_componentsobject_getcomponent(object, i, &rawComponent), object,
+                  "reading a component");
+            Handle component(rawComponent);
+            Component part;
+            DWORD partId = 0;
+            check(lib3mf_component_getobjectresourceid(component.get(), &partId), component.get(),
+                  "reading a component");
+            part.objectId = partId;
+            MODELTRANSFORM transform{};
+            check(lib3mf_component_gettransform(component.get(), &transform), component.get(),
+                  "reading a component's transform");
+            // lib3mf keeps the transform's columns as rows, the move last.
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 3; ++column)
+                    part.transform[row * 3 + column] = transform.m_fFields[column][row];
+            result.components.push_back(part);
+        }
+        return result;
+    }
     BOOL isMesh = false;
     check(lib3mf_object_ismeshobject(object, &isMesh), object, "reading an object type");
     if (!isMesh) return result;

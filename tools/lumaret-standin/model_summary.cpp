@@ -17,6 +17,15 @@ double signedVolume(const MeshObject& object) {
     return sixTimes / 6.0;
 }
 
+std::array<double, 3> place(const Component& component, const std::array<double, 3>& point) {
+    const auto& m = component.transform;
+    std::array<double, 3> placed{};
+    for (int column = 0; column < 3; ++column)
+        placed[column] =
+            point[0] * m[column] + point[1] * m[3 + column] + point[2] * m[6 + column] + m[9 + column];
+    return placed;
+}
+
 const MeshObject* findObject(const ModelSummary& model, uint32_t id) {
     for (const MeshObject& object : model.objects) {
         if (object.id == id) return &object;
@@ -33,6 +42,15 @@ void checkReferences(const ModelSummary& model) {
                                              " has a triangle with vertex " + std::to_string(index) + " of " +
                                              std::to_string(object.vertices.size()));
                 }
+            }
+        }
+    }
+    for (const MeshObject& object : model.objects) {
+        for (const Component& component : object.components) {
+            if (!findObject(model, component.objectId)) {
+                throw std::runtime_error("not a valid 3MF package: object " + std::to_string(object.id) +
+                                         " has a component of object " + std::to_string(component.objectId) +
+                                         ", which does not exist");
             }
         }
     }

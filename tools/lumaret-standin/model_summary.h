@@ -10,11 +10,22 @@
 
 namespace lumaret {
 
+// One part of a components object: another object, placed by a 3MF affine
+// transform ("m00 m01 m02 m10 m11 m12 m20 m21 m22 m30 m31 m32", a point
+// being a row vector; m30..m32 move it).
+struct Component {
+    uint32_t objectId = 0;
+    std::array<double, 12> transform{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+};
+
+// A mesh object has vertices and triangles; a components object has
+// components instead.
 struct MeshObject {
     uint32_t id = 0;
     std::string name;
     std::vector<std::array<double, 3>> vertices;
     std::vector<std::array<uint32_t, 3>> triangles;
+    std::vector<Component> components;
 };
 
 struct BuildItem {
@@ -37,11 +48,14 @@ ModelSummary readModel(const std::string& path);
 // outwards, negative when all face inwards.
 double signedVolume(const MeshObject& object);
 
+// `point` placed by the component's transform.
+std::array<double, 3> place(const Component& component, const std::array<double, 3>& point);
+
 // The object with `id`, or null.
 const MeshObject* findObject(const ModelSummary& model, uint32_t id);
 
-// Throws std::runtime_error when a triangle names a vertex that does not exist
-// or a build item an object that does not exist.
+// Throws std::runtime_error when a triangle names a vertex that does not exist,
+// or a build item or a component an object that does not exist.
 void checkReferences(const ModelSummary& model);
 
 }  // namespace lumaret

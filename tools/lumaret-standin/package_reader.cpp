@@ -1,5 +1,6 @@
 #include "package_reader.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +64,21 @@ double numberAttribute(rapidxml::xml_node<>* node, const char* name) {
     return value;
 }
 
+// Twelve numbers separated by blanks, nothing else.
+std::array<double, 12> readTransform(const char* text) {
+    std::array<double, 12> values{};
+    const char* at = text;
+    for (double& value : values) {
+        char* end = nullptr;
+        value = std::strtod(at, &end);
+        if (end == at) fail(std::string("a component has transform=\"") + text + "\", not 12 numbers");
+        at = end;
+    }
+    while (*at == ' ' || *at == '\t' || *at == '\n' || *at == '\r') ++at;
+    if (*at != '\0') fail(std::string("a component has transform=\"") + text + "\", not 12 numbers");
+    return values;
+}
+
 std::string modelPartName(const std::map<std::string, std::string>& entries) {
     const auto rels = entries.find("_rels/.rels");
     if (rels == entries.end()) fail("no _rels/.rels");
@@ -92,6 +108,17 @@ MeshObject readObject(rapidxml::xml_node<>* node) {
     MeshObject object;
     object.id = indexAttribute(node, "id");
     if (const char* name = attribute(node, "name")) object.name = name;
+    if (auto* components = child(node, "components")) {
+        for (auto* c = components->first_node(); c; c = c->next_sibling()) {
+            if (c->type() != rapidxml::node_element || localName(c->name(), c->name_size()) != "component")
+                continue;
+            Component component;
+            component.objectId = indexAttribute(c, "objectid");
+            if (const char* transform = attribute(c, "transform"))
+                component.transform = readTransform(transform);
+            object.components.push_back(component);
+        }
+    }
     auto* mesh = child(node, "mesh");
     if (!mesh) return object;  // a components object: no geometry of its own
     if (auto* vertices = child(mesh, "vertices")) {

@@ -50,8 +50,18 @@ std::string modelLines(const ModelSummary& model) {
     std::string out = "unit: " + model.unit + "\n";
     size_t vertices = 0, triangles = 0;
     for (const MeshObject& object : model.objects) {
-        out += "object " + std::to_string(object.id) + " " + quoted(object.name) + ": " +
-               std::to_string(object.vertices.size()) + " vertices, " +
+        out += "object " + std::to_string(object.id) + " " + quoted(object.name) + ": ";
+        if (!object.components.empty()) {
+            out += std::to_string(object.components.size()) + " components:";
+            for (const Component& component : object.components) {
+                const auto at = place(component, {0, 0, 0});
+                out += " object " + std::to_string(component.objectId) + " at (" + number(at[0]) + ", " +
+                       number(at[1]) + ", " + number(at[2]) + ")";
+            }
+            out += "\n";
+            continue;
+        }
+        out += std::to_string(object.vertices.size()) + " vertices, " +
                std::to_string(object.triangles.size()) + " triangles, volume " +
                number(signedVolume(object)) + "\n";
         vertices += object.vertices.size();

@@ -1,0 +1,27 @@
+// Starting and ending the add-ins of a session, as a host does with several.
+#include "hostsim/sim/scenario.h"
+
+namespace ostrelsim {
+
+bool Context::runAddIns() {
+    bool ok = true;
+    for (AddInModule* addin : addins) ok = addin->run() && ok;
+    return ok;
+}
+
+bool Context::stopAddIns() {
+    bool ok = true;
+    for (auto it = addins.rbegin(); it != addins.rend(); ++it) ok = (*it)->stop() && ok;
+    return ok;
+}
+
+bool Context::runOrStop(const std::string& name, bool run) {
+    std::string loaded;
+    for (AddInModule* addin : addins) {
+        if (addin->name() == name) return run ? addin->run() : addin->stop();
+        loaded += (loaded.empty() ? "" : ", ") + addin->name();
+    }
+    throw ScenarioError("addin: no add-in \"" + name + "\" (loaded: " + loaded + ")");
+}
+
+}  // namespace ostrelsim
