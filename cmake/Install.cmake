@@ -18,6 +18,7 @@ set(ZOVA_PUBLIC_HEADERS
   zova/machines/extensible_machine.h
   zova/commands/command_definition.h
   zova/commands/command_handlers.h
+  zova/commands/handler_attachments.h
   zova/commands/command_base.h
   zova/util/log.h
   zova/util/localization.h
