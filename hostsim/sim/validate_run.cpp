@@ -88,9 +88,10 @@ RunOutcome classify(const platform::ChildResult& result, const std::string& outp
     }
     using End = platform::ChildResult::End;
     const auto sanitizer = sanitizerReport(output);
-    if (result.end == End::Exited && result.code == kValidateBroken && !outcome.invariant.empty()) {
-        // The rule the run saw broken first; a sanitizer's report at its exit
-        // (a leak of what it left behind) comes after.
+    if (!outcome.invariant.empty()) {
+        // The rule the run saw broken first. A sanitizer's report at its exit
+        // (a leak of what it left behind) comes after, and may end the run
+        // by a signal when the sanitizer is told to abort.
     } else if (!sanitizer.first.empty()) {
         outcome.invariant = sanitizer.first;
         outcome.detail = sanitizer.second;
@@ -109,8 +110,6 @@ RunOutcome classify(const platform::ChildResult& result, const std::string& outp
         outcome.loadFailed = true;
         outcome.invariant = "module cannot be loaded";
         outcome.detail = lineAround(output, "ostrel-sim: ");
-    } else if (result.code == kValidateBroken && !outcome.invariant.empty()) {
-        // As reported by the run.
     } else if (result.code != 0) {
         outcome.invariant = result.code == kValidateBroken ? "expectation failed" : "abnormal exit";
         outcome.detail = "exit status " + std::to_string(result.code);
