@@ -172,13 +172,17 @@ std::vector<Row> heartBeats(int rounds) {
     std::vector<Row> rows;
     for (int instances : {1, 1000}) {
         Session session(instances);
-        std::vector<std::unique_ptr<bench::FloorMachine>> machines;
-        for (int i = 0; i < instances; ++i) machines.push_back(bench::makeFloorMachine());
+        // The floor calls the very instances the beat must reach, gathered in
+        // an array beforehand: where the factory put them in memory is the
+        // implementer's, not the framework's, and costs both sides alike.
+        std::vector<ZOVA::IExtensibleMachine*> machines;
+        for (const auto& entry : session.impl->machineInstances)
+            for (const auto& instance : entry.second.instances) machines.push_back(instance.get());
         const auto addin = [&] { session.impl->onHeartBeat(); };
         const bench::LogWork work = captureWork(addin);
         const auto floor = [&] {
             bench::floorReplay(work, logPath(), probeFolder(), "");
-            for (const auto& machine : machines) machine->onHeartBeat();
+            for (ZOVA::IExtensibleMachine* machine : machines) machine->onHeartBeat();
         };
         const bench::Medians m = bench::sideBySide(addin, floor, rounds, instances > 100 ? 50 : 500, 1);
         rows.push_back(Row{"heartbeat, " + std::to_string(instances) + " instances",

@@ -68,12 +68,3 @@ void floorReplay(const LogWork& work, const std::string& logPath, const std::str
 }
 
 }  // namespace bench
-
-namespace bench {
-
-FloorMachine::~FloorMachine() = default;
-void FloorMachine::onHeartBeat() {}
-
-std::unique_ptr<FloorMachine> makeFloorMachine() { return std::make_unique<FloorMachine>(); }
-
-}  // namespace bench

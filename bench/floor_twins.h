@@ -4,7 +4,6 @@
 // POSIX only (the benchmarks run on the Linux build).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,19 +29,5 @@ struct LogWork {
 // floorProbe with `machineFile` under a new name in `probeFolder`.
 void floorReplay(const LogWork& work, const std::string& logPath, const std::string& probeFolder,
                  const std::string& machineFile);
-
-}  // namespace bench
-
-namespace bench {
-
-// A machine instance at its floor: one virtual call per beat, defined in
-// another translation unit so that the call stays virtual.
-class FloorMachine {
-public:
-    virtual ~FloorMachine();
-    virtual void onHeartBeat();
-};
-
-std::unique_ptr<FloorMachine> makeFloorMachine();
 
 }  // namespace bench
