@@ -5,6 +5,9 @@
 //   zova_floor_bench [--rounds N]        the table
 //   zova_floor_bench --session N         one session with N setups (run as a
 //                                        child process to measure its memory)
+//   zova_floor_bench --profile OP [S]    the add-in's side of OP (activation,
+//                                        scan, heartbeat) at 1000 setups for S
+//                                        seconds, for a profiler to watch
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -270,12 +273,47 @@ int session(int setups) {
     return 0;
 }
 
+// The add-in's side of one operation alone, over and over for `seconds`: a
+// steady target for a profiler.
+int profile(const std::string& operation, double seconds) {
+    const int setups = 1000;
+    Session session(setups);
+    auto& host = hostsim::Host::instance();
+    std::function<void()> call;
+    if (operation == "activation")
+        call = [&] {
+            host.activateSetup(kDocument, setupName(0));
+            host.activateSetup(kDocument, setupName(1));
+        };
+    else if (operation == "scan")
+        call = [&] { session.impl->ensureExtensibleMachineInstances(session.document); };
+    else if (operation == "heartbeat")
+        call = [&] { session.impl->onHeartBeat(); };
+    else {
+        std::fprintf(stderr, "zova_floor_bench: --profile takes activation, scan or heartbeat\n");
+        return 2;
+    }
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    long calls = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        call();
+        ++calls;
+    }
+    std::printf("%s, %d setups: %ld calls in %.1f s\n", operation.c_str(), setups, calls, seconds);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::sandbox();
     if (argc == 3 && std::string(argv[1]) == "--session") {
         const int result = session(std::atoi(argv[2]));
+        std::filesystem::remove_all(bench::sandbox());
+        return result;
+    }
+    if (argc >= 3 && std::string(argv[1]) == "--profile") {
+        const int result = profile(argv[2], argc >= 4 ? std::atof(argv[3]) : 5.0);
         std::filesystem::remove_all(bench::sandbox());
         return result;
     }

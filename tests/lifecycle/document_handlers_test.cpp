@@ -178,14 +178,14 @@ TEST_F(DocumentHandlersTest, ActivatingADocumentWithUUIDWatchesItAndActivatesThe
     EXPECT_EQ(setupHandlerCount("Part"), 7u);
     const std::string path = uuid + "/" + std::to_string(printId);
     ASSERT_EQ(impl->machineInstances.count(path), 1u);
-    EXPECT_TRUE(impl->machineInstances[path].instances.at(0)->isActive());
+    EXPECT_TRUE(impl->machineInstances.at(path).instances.at(0)->isActive());
 
     // Leaving it deactivates the instance again.
     log.mark();
     host.activateDocument("Other");
     EXPECT_EQ(log.messagesFrom("DocumentDeactivatingHandler::safeNotify"),
               (std::vector<std::string>{"Document deactivating: Part"}));
-    EXPECT_FALSE(impl->machineInstances[path].instances.at(0)->isActive());
+    EXPECT_FALSE(impl->machineInstances.at(path).instances.at(0)->isActive());
 }
 
 TEST_F(DocumentHandlersTest, ClosingADocumentStopsWatchingItThenDestroysItsInstances) {

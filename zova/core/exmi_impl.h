@@ -20,7 +20,7 @@
 #include "zova/core/document_identity.h"
 #include "zova/machines/heartbeat.h"
 #include "zova/machines/machine_definition.h"
-#include "zova/machines/machine_instance_entry.h"
+#include "zova/machines/machine_instance_registry.h"
 #include "zova/machines/setup_handlers.h"
 #include "zova/zova.h"
 
@@ -71,7 +71,7 @@ public:
     std::vector<MachineDefinition> definitions;
     HeartBeat heartBeat;
     // machine path -> what is known about that setup's machine and its instances
-    std::map<std::string, MachineInstanceEntry> machineInstances;
+    MachineInstanceRegistry machineInstances;
     // document UUID -> the setup handlers attached for that document
     std::map<std::string, std::shared_ptr<SetupHandlers>> setupHandlers;
     std::unique_ptr<DocumentActivatedHandler> documentActivatedHandler;

@@ -80,9 +80,9 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, c
     if (!document) throw std::runtime_error("invalid setup or document");
     const std::string documentUUID = knownUUID ? *knownUUID : GetZOVAAttributeValue(document);
     const std::string machinePath = documentUUID + "/" + std::to_string(operationId);
-    const auto found = machineInstances.find(machinePath);
+    const MachineInstanceEntry* const found = machineInstances.entryAt(machinePath);
 
-    if (found == machineInstances.end()) {
+    if (!found) {
         log("we don't have instances for this machinePath: " + machinePath, source);
         // Built aside and stored only when complete: if a factory throws, the
         // instances made so far die with it and the registry is untouched.
@@ -92,20 +92,17 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, c
                 if (auto instance = makeInstance(definition, documentUUID, operationId))
                     entry.instances.push_back(std::move(instance));
         if (entry.instances.empty()) return;
-        machineInstances.emplace(machinePath, std::move(entry));
+        machineInstances.add(machinePath, std::move(entry));
         if (setup->isActive()) activateExtensibleMachineInstances(document, setup);
         return;
     }
 
     log("We already have/have had instances for machinePath = \"" + machinePath + "\"", source);
-    {
-        const MachineInstanceEntry& known = found->second;
-        if (known.machineId == machineId || known.vendor == vendor || known.technology == technology) {
-            log("setup passed is still a machine with id: " + machineId + ", vendor \"" + vendor +
-                    "\" and technology \"" + technology + "\"",
-                source);
-            return;
-        }
+    if (found->machineId == machineId || found->vendor == vendor || found->technology == technology) {
+        log("setup passed is still a machine with id: " + machineId + ", vendor \"" + vendor +
+                "\" and technology \"" + technology + "\"",
+            source);
+        return;
     }
 
     log("setup has a new machine with different machineId or technology", source);
@@ -113,42 +110,36 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, c
         source);
 
     // Drop the instances whose own definition does not claim the new machine.
+    // The entry is looked up again at every step: a hook may change the
+    // registry.
     for (size_t k = 0;;) {
-        const auto current = machineInstances.find(machinePath);
-        if (current == machineInstances.end() || k >= current->second.instances.size()) break;
-        const std::shared_ptr<IExtensibleMachine> instance = current->second.instances[k];
+        const MachineInstanceEntry* current = machineInstances.entryAt(machinePath);
+        if (!current || k >= current->instances.size()) break;
+        const std::shared_ptr<IExtensibleMachine> instance = current->instances[k];
         if (instance->machineDefinition().supports(machineId, vendor, technology)) {
             ++k;
             continue;
         }
         instance->beforeDestroy();
-        const auto again = machineInstances.find(machinePath);
-        if (again == machineInstances.end()) break;
-        auto& instances = again->second.instances;
-        if (k < instances.size() && instances[k] == instance) {
-            instances.erase(instances.begin() + k);
-            keepUntilBeatEnds(instance);
-        }
+        if (machineInstances.removeInstance(machinePath, instance.get())) keepUntilBeatEnds(instance);
     }
 
-    const auto stored = machineInstances.find(machinePath);
-    if (stored == machineInstances.end()) return;
-    MachineInstanceEntry& entry = stored->second;
-    entry.machineId = machineId;
-    entry.vendor = vendor;
-    entry.technology = technology;
+    if (!machineInstances.recordMachine(machinePath, machineId, vendor, technology)) return;
 
     // A family whose instance was kept already serves this setup; a second
     // instance of it would show its command twice and get every hook twice.
     std::set<std::string> kept;
-    for (const auto& instance : entry.instances) kept.insert(instance->machineDefinition().name);
+    for (const auto& instance : machineInstances.at(machinePath).instances)
+        kept.insert(instance->machineDefinition().name);
     for (const MachineDefinition& definition : definitions) {
         if (!definition.supports(machineId, vendor, technology) || kept.count(definition.name) != 0) continue;
-        if (auto instance = makeInstance(definition, documentUUID, operationId))
-            entry.instances.push_back(std::move(instance));
+        auto instance = makeInstance(definition, documentUUID, operationId);
+        // A factory that took the setup's entry away leaves nowhere to store.
+        if (instance && !machineInstances.addInstance(machinePath, std::move(instance))) return;
     }
 
-    if (!entry.instances.empty() && setup->isActive() && document->isActive())
+    const MachineInstanceEntry* const stored = machineInstances.entryAt(machinePath);
+    if (stored && !stored->instances.empty() && setup->isActive() && document->isActive())
         activateExtensibleMachineInstances(document, setup);
 }
 
@@ -165,11 +156,11 @@ void EXMIimpl::handleChangeEvent(DocumentPtr document, SetupPtr setup) {
     }
     log(setupLine(setup, operationId, machineDescription), "EXMIimpl::HandleChangeEvent");
 
-    const auto found = machineInstances.find(getMachinePath(document, setup));
-    if (found == machineInstances.end() || found->second.machineId != machineId) return;
+    const MachineInstanceEntry* const found = machineInstances.entryAt(getMachinePath(document, setup));
+    if (!found || found->machineId != machineId) return;
     // A copy: a hook may change the registry without pulling the walk's
     // ground away.
-    const MachineInstanceEntry entry = found->second;
+    const MachineInstanceEntry entry = *found;
     for (const auto& instance : entry.instances) instance->onChange();
 }
 

@@ -154,9 +154,8 @@ void EXMIimpl::onHeartBeat() {
     // inside its own hook and each still gets this beat.
     std::vector<IExtensibleMachine*> instances;
     instances.swap(heartBeatSnapshot);  // a beat inside a hook starts from empty storage
-    instances.clear();
-    for (const auto& entry : machineInstances)
-        for (const auto& instance : entry.second.instances) instances.push_back(instance.get());
+    const std::vector<IExtensibleMachine*>& registered = machineInstances.allInstances();
+    instances.assign(registered.begin(), registered.end());
 
     struct EndOfBeat {
         EXMIimpl& impl;

@@ -1,13 +1,15 @@
 // The four bulk operations on the machine instance registry of EXMIimpl.
 //
-// Walks over setups re-read the setup count before every step, since a hook
-// may make the host add or remove setups. Walks over an entry's instances
-// look the entry up again before every step and hold their own reference to
-// the instance they call, so an instance never dies inside its own hook.
+// These walks run on the host's UI thread for every setup of a document, so
+// each step asks the host and the registry only what it must. Only a machine
+// instance's hook can change the host's setups or the registry under a walk:
+// after a step that called one, the walk asks the host for its setups again
+// (re-reading their count) and looks the entry up again; a step that called
+// none goes on with what it has. An instance being called is held by the walk,
+// so it never dies inside its own hook.
 
 #include <charconv>
 #include <cstddef>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -20,40 +22,54 @@ namespace {
 
 using velmora::core::Ptr;
 
-// Calls `each` for every setup of `cam`, in index order.
-void forEachSetup(const CAMPtr& cam, const std::function<void(const SetupPtr&)>& each) {
-    for (size_t i = 0;; ++i) {
-        Ptr<velmora::cam::Setups> setups = cam->setups();
-        if (i >= setups->count()) break;
-        each(setups->item(i));
-    }
+// Calls `step` for every setup of `cam`, in index order. `step` says whether
+// it called a machine instance's hook.
+template <class Step>
+void forEachSetup(const CAMPtr& cam, Step step) {
+    Ptr<velmora::cam::Setups> setups = cam->setups();
+    for (size_t i = 0; setups && i < setups->count(); ++i)
+        if (step(setups->item(i))) setups = cam->setups();
 }
 
-// Calls `each` for every instance stored under `machinePath`, in entry order.
-void forEachInstance(std::map<std::string, MachineInstanceEntry>& registry, const std::string& machinePath,
-                     const std::function<void(IExtensibleMachine&)>& each) {
-    for (size_t k = 0;; ++k) {
-        const auto found = registry.find(machinePath);
-        if (found == registry.end() || k >= found->second.instances.size()) break;
-        const std::shared_ptr<IExtensibleMachine> instance = found->second.instances[k];
-        each(*instance);
+// Calls `call` for every instance stored under `machinePath` that `wanted`
+// picks, in entry order; every call may run a hook. Says whether it made any.
+template <class Wanted, class Call>
+bool forEachInstance(const MachineInstanceRegistry& registry, const std::string& machinePath, Wanted wanted,
+                     Call call) {
+    bool called = false;
+    const MachineInstanceEntry* entry = registry.entryAt(machinePath);
+    for (size_t k = 0; entry && k < entry->instances.size(); ++k) {
+        if (!wanted(*entry->instances[k])) continue;
+        const std::shared_ptr<IExtensibleMachine> instance = entry->instances[k];
+        call(*instance);
+        called = true;
+        entry = registry.entryAt(machinePath);
     }
+    return called;
 }
 
-// The machine path of `setup` in the document whose UUID is `documentUUID`:
-// what getMachinePath gives, without asking the host for the document's
-// UUID again at every step of a walk over its setups.
-std::string machinePathIn(const std::string& documentUUID, const SetupPtr& setup) {
-    if (!setup) throw std::runtime_error("invalid setup or document");
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, setup->operationId()).ptr;
+bool everyInstance(const IExtensibleMachine&) { return true; }
+
+// The machine paths of one document's setups, composed in one buffer: what
+// getMachinePath gives, without asking the host for the document's UUID again
+// at every step of a walk over its setups.
+class MachinePaths {
+public:
+    explicit MachinePaths(const std::string& documentUUID) : path(documentUUID + "/"), prefix(path.size()) {}
+
+    const std::string& of(const SetupPtr& setup) {
+        if (!setup) throw std::runtime_error("invalid setup or document");
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, setup->operationId()).ptr;
+        path.resize(prefix);
+        path.append(digits, end);
+        return path;
+    }
+
+private:
     std::string path;
-    path.reserve(documentUUID.size() + 1 + static_cast<size_t>(end - digits));
-    path += documentUUID;
-    path += '/';
-    path.append(digits, end);
-    return path;
-}
+    size_t prefix;
+};
 
 // Made once: a walk logs one line per setup.
 const std::string kDeactivateSource = "EXMIimpl::deactivateExtensibleMachineInstances";
@@ -61,21 +77,25 @@ const std::string kDestroySource = "EXMIimpl::destroyExtensibleMachineInstances"
 
 // The steps of deactivating or destroying one setup's instances; the callers
 // log first, as every such call does before it looks at the setup.
-void deactivateAt(std::map<std::string, MachineInstanceEntry>& registry, const std::string& machinePath) {
-    forEachInstance(registry, machinePath, [](IExtensibleMachine& instance) { instance.deactivate(); });
+// Each says whether it called a hook. An inactive instance is passed over:
+// deactivating it would do nothing.
+bool deactivateAt(const MachineInstanceRegistry& registry, const std::string& machinePath) {
+    return forEachInstance(
+        registry, machinePath, [](const IExtensibleMachine& instance) { return instance.isActive(); },
+        [](IExtensibleMachine& instance) { instance.deactivate(); });
 }
 
-void destroyAt(EXMIimpl& impl, const std::string& machinePath) {
-    std::map<std::string, MachineInstanceEntry>& registry = impl.machineInstances;
-    if (registry.find(machinePath) == registry.end()) return;
-    forEachInstance(registry, machinePath, [](IExtensibleMachine& instance) { instance.beforeDestroy(); });
+bool destroyAt(EXMIimpl& impl, const std::string& machinePath) {
+    MachineInstanceRegistry& registry = impl.machineInstances;
+    if (!registry.entryAt(machinePath)) return false;
+    forEachInstance(registry, machinePath, everyInstance,
+                    [](IExtensibleMachine& instance) { instance.beforeDestroy(); });
     // Take the entry out before its instances die, so that the registry is
     // already consistent while their destructors run.
-    const auto found = registry.find(machinePath);
-    if (found == registry.end()) return;
-    const MachineInstanceEntry released = std::move(found->second);
-    registry.erase(found);
+    const MachineInstanceEntry released = registry.take(machinePath);
     for (const auto& instance : released.instances) impl.keepUntilBeatEnds(instance);
+    // Their destructors ran, which are the implementer's code too.
+    return true;
 }
 
 }  // namespace
@@ -91,8 +111,11 @@ void EXMIimpl::ensureExtensibleMachineInstances(DocumentPtr document) {
     log("Document \"" + document->name() + "\" has " + std::to_string(cam->setups()->count()) + " setups..",
         source);
     const std::string documentUUID = GetZOVAAttributeValue(document);
-    forEachSetup(cam,
-                 [&](const SetupPtr& setup) { handlePotentialNewMachine(document, setup, &documentUUID); });
+    forEachSetup(cam, [&](const SetupPtr& setup) {
+        handlePotentialNewMachine(document, setup, &documentUUID);
+        // A factory or an activation may have run.
+        return true;
+    });
 }
 
 void EXMIimpl::activateExtensibleMachineInstances(DocumentPtr document, SetupPtr setup) {
@@ -108,20 +131,21 @@ void EXMIimpl::activateExtensibleMachineInstances(DocumentPtr document, SetupPtr
     if (setup) {
         // Only one setup's instances are active at a time within a document.
         const int operationId = setup->operationId();
-        const std::string documentUUID = GetZOVAAttributeValue(document);
+        MachinePaths paths(GetZOVAAttributeValue(document));
         forEachSetup(cam, [&](const SetupPtr& other) {
-            if (other->operationId() == operationId) return;
+            if (other->operationId() == operationId) return false;
             log("", kDeactivateSource);
-            deactivateAt(machineInstances, machinePathIn(documentUUID, other));
+            return deactivateAt(machineInstances, paths.of(other));
         });
     } else {
         forEachSetup(cam, [&](const SetupPtr& candidate) {
             if (!chosen && candidate->isActive()) chosen = candidate;
+            return false;
         });
         if (!chosen) return;
     }
 
-    forEachInstance(machineInstances, getMachinePath(document, chosen),
+    forEachInstance(machineInstances, getMachinePath(document, chosen), everyInstance,
                     [](IExtensibleMachine& instance) { instance.activate(); });
 }
 
@@ -136,11 +160,14 @@ void EXMIimpl::deactivateExtensibleMachineInstances(DocumentPtr document, SetupP
         log("Can not deactivate as there is no CAM product", kDeactivateSource);
         return;
     }
-    const std::string documentUUID = GetZOVAAttributeValue(document);
+    MachinePaths paths(GetZOVAAttributeValue(document));
     forEachSetup(cam, [&](const SetupPtr& each) {
-        if (!each) return deactivateExtensibleMachineInstances(document, each);
+        if (!each) {
+            deactivateExtensibleMachineInstances(document, each);
+            return true;
+        }
         log("", kDeactivateSource);
-        deactivateAt(machineInstances, machinePathIn(documentUUID, each));
+        return deactivateAt(machineInstances, paths.of(each));
     });
 }
 
@@ -156,11 +183,14 @@ void EXMIimpl::destroyExtensibleMachineInstances(DocumentPtr document, SetupPtr 
         log("Document \"" + document->name() + "\" has no CAM product", kDestroySource);
         return;
     }
-    const std::string documentUUID = GetZOVAAttributeValue(document);
+    MachinePaths paths(GetZOVAAttributeValue(document));
     forEachSetup(cam, [&](const SetupPtr& each) {
-        if (!each) return destroyExtensibleMachineInstances(document, each);
+        if (!each) {
+            destroyExtensibleMachineInstances(document, each);
+            return true;
+        }
         log("", kDestroySource);
-        destroyAt(*this, machinePathIn(documentUUID, each));
+        return destroyAt(*this, paths.of(each));
     });
 }
 
