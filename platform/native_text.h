@@ -15,8 +15,9 @@ using NativeString = std::string;
 #endif
 
 // Appends an ASCII literal (a fixed path part) to a native string.
+// One append, not one per character: a log line composes its path this way.
 inline void appendAscii(NativeString& out, const char* ascii) {
-    while (*ascii) out += static_cast<NativeString::value_type>(*ascii++);
+    out.append(ascii, ascii + std::char_traits<char>::length(ascii));
 }
 
 // The native form of a UTF-8 path; false when it is not valid UTF-8.

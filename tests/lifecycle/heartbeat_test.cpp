@@ -202,6 +202,41 @@ TEST_F(HeartBeatTest, InstancesTakenOutDuringABeatLiveUntilItEnds) {
     EXPECT_TRUE(impl->retiredDuringBeat.empty());
 }
 
+// The beat walks a list of the registry's instances that is kept between
+// beats: after each kind of change, the next beat must reach exactly the
+// instances registered then, old ones dropped and new ones included.
+TEST_F(HeartBeatTest, EachBeatReachesExactlyTheInstancesRegisteredAtThatMoment) {
+    auto document = ZOVA::getActiveDocument();
+    const auto setupAt = [&](size_t index) { return ZOVA::getCAMProduct(document)->setups()->item(index); };
+    const auto beatsNow = [&] {
+        impl->onHeartBeat();
+        return std::vector<int>{beats(1), beats(2), beats(3)};
+    };
+    using Counts = std::vector<int>;
+
+    EXPECT_EQ(beatsNow(), (Counts{1, 1, 0}));
+    EXPECT_EQ(beatsNow(), (Counts{2, 2, 0})) << "a beat with nothing changed";
+
+    host.addSetup("Part", std::string("Three"), printer());
+    impl->ensureExtensibleMachineInstances(document);
+    EXPECT_EQ(beatsNow(), (Counts{3, 3, 1})) << "a setup scanned in";
+
+    host.changeMachine("Part", "Two", mill());
+    impl->handlePotentialNewMachine(document, setupAt(1));
+    EXPECT_EQ(beatsNow(), (Counts{4, 3, 2})) << "an instance dropped for a new machine";
+
+    impl->destroyExtensibleMachineInstances(document, setupAt(0));
+    EXPECT_EQ(beatsNow(), (Counts{4, 3, 3})) << "a setup's entry destroyed";
+
+    host.changeMachine("Part", "Two", printer());
+    impl->handlePotentialNewMachine(document, setupAt(1));
+    EXPECT_EQ(beatsNow(), (Counts{4, 4, 4})) << "an instance added to a kept entry";
+
+    impl->machineInstances.clear();
+    EXPECT_EQ(beatsNow(), (Counts{4, 4, 4})) << "the registry emptied";
+    EXPECT_EQ(beatLines(), 7u);
+}
+
 // A stop request must cut the timing thread's sleep short: with an hour-long
 // period, a thread that slept its period out would hold the join (and the
 // host's main thread) for that hour, and the suite's timeout fails the test.

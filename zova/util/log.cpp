@@ -36,6 +36,9 @@ std::mutex& logMutex() {
 // current folder.
 platform::NativeString logFilePath() {
     platform::NativeString path;
+    // Room for the usual APPDATA and the file's place under it, so that the
+    // path is allocated once.
+    path.reserve(160);
     if (!platform::readEnvironmentNative("APPDATA", path) || path.empty()) {
         path.clear();
         platform::appendAscii(path, "ZOVA.log");
