@@ -5,9 +5,10 @@
 //   zova_floor_bench [--rounds N]        the table
 //   zova_floor_bench --session N         one session with N setups (run as a
 //                                        child process to measure its memory)
-//   zova_floor_bench --profile OP [S]    the add-in's side of OP (activation,
-//                                        scan, heartbeat) at 1000 setups for S
-//                                        seconds, for a profiler to watch
+//   zova_floor_bench --profile OP [S]    one side of OP at 1000 setups for S
+//                                        seconds, for a profiler to watch: OP is
+//                                        activation, scan or heartbeat (the
+//                                        add-in) or the same with "-floor"
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -280,18 +281,27 @@ int profile(const std::string& operation, double seconds) {
     Session session(setups);
     auto& host = hostsim::Host::instance();
     std::function<void()> call;
-    if (operation == "activation")
+    std::string machineFile;
+    const std::string name = operation.substr(0, operation.find('-'));
+    if (name == "activation")
         call = [&] {
             host.activateSetup(kDocument, setupName(0));
             host.activateSetup(kDocument, setupName(1));
         };
-    else if (operation == "scan")
+    else if (name == "scan") {
         call = [&] { session.impl->ensureExtensibleMachineInstances(session.document); };
-    else if (operation == "heartbeat")
+        machineFile = std::string(135, 'x');
+    } else if (name == "heartbeat")
         call = [&] { session.impl->onHeartBeat(); };
-    else {
-        std::fprintf(stderr, "zova_floor_bench: --profile takes activation, scan or heartbeat\n");
+    if (!call || (name != operation && operation != name + "-floor")) {
+        std::fprintf(stderr,
+                     "zova_floor_bench: --profile takes activation, scan or heartbeat, each with -floor or not\n");
         return 2;
+    }
+    if (name != operation) {
+        // The floor's twin of the same work.
+        const bench::LogWork work = captureWork(call);
+        call = [&, work] { bench::floorReplay(work, logPath(), probeFolder(), machineFile); };
     }
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     long calls = 0;

@@ -1,10 +1,48 @@
 #include "hostsim/machine_file.h"
 
-#include <fstream>
+#include <fcntl.h>
+
+#include <filesystem>
+#include <system_error>
 
 #include "hostsim/paths.h"
 
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace hostsim {
+
+namespace {
+
+// One open, one write, one close: what a host costs a probe is not the
+// add-in's, and the benchmarks measure the add-in through this host. A file
+// that opened but was not written whole is removed: a part-written file is no
+// machine file. One that did not open is left as it is.
+bool writeBytes(const std::string& utf8Path, const std::string& bytes) {
+#ifdef _WIN32
+    const int fd = _wopen(pathFromUtf8(utf8Path).c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY,
+                          _S_IREAD | _S_IWRITE);
+    if (fd < 0) return false;
+    const bool written = _write(fd, bytes.data(), static_cast<unsigned>(bytes.size())) ==
+                         static_cast<int>(bytes.size());
+    const bool closed = _close(fd) == 0;
+#else
+    const int fd = ::open(utf8Path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool closed = ::close(fd) == 0;
+#endif
+    if (written && closed) return true;
+    std::error_code ignored;
+    std::filesystem::remove(pathFromUtf8(utf8Path), ignored);
+    return false;
+}
+
+}  // namespace
 
 std::string escapeXmlAttribute(const std::string& text) {
     std::string out;
@@ -42,16 +80,7 @@ std::string machineFileText(const MachineSpec& spec) {
 bool writeMachineFile(const MachineSpec& spec, int format, const std::string& path) {
     if (format != 4 || spec.writeFails || path.empty()) return false;
     const std::string bytes = spec.rawMachineFile ? *spec.rawMachineFile : machineFileText(spec);
-    std::ofstream out(pathFromUtf8(path), std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        std::error_code ignored;
-        std::filesystem::remove(pathFromUtf8(path), ignored);
-        return false;
-    }
-    return true;
+    return writeBytes(path, bytes);
 }
 
 }  // namespace hostsim
