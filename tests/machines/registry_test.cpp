@@ -224,4 +224,37 @@ TEST_F(MachineRegistryTest, AnInstanceOutlivesItsOwnHookEvenWhenItsEntryGoes) {
     EXPECT_TRUE(impl->machineInstances.empty());
 }
 
+// A hook may activate another setup's instance in the middle of a walk that
+// deactivates all setups but one; the walk must still leave only the chosen
+// setup active.
+class ActivatesAnother : public machinetest::RecordingMachine {
+public:
+    using RecordingMachine::RecordingMachine;
+    void onDeactivate() override {
+        RecordingMachine::onDeactivate();
+        if (machinePath() == "ua/1")
+            for (auto& instance : owner->machineInstances.at("ua/3").instances) instance->activate();
+    }
+    static ZOVA::EXMIimpl* owner;
+};
+ZOVA::EXMIimpl* ActivatesAnother::owner = nullptr;
+
+TEST_F(MachineRegistryTest, AnInstanceActivatedByAHookDuringTheWalkIsDeactivatedInItsTurn) {
+    auto definition = machinetest::printerFamily();
+    definition.factory = [](std::string uuid, int operationId, ZOVA::MachineDefinition self) {
+        return new ActivatesAnother(std::move(uuid), operationId, std::move(self));
+    };
+    build({definition});
+    ActivatesAnother::owner = impl.get();
+    documentWithPrinters(4);
+    activateDirectly("ua/1");
+    impl->activateExtensibleMachineInstances(document("A"), setup("A", 4));
+    ActivatesAnother::owner = nullptr;
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Printer:onDeactivate:ua/1", "Printer:onActivate:ua/3",
+                                                       "Printer:onDeactivate:ua/3", "Printer:onActivate:ua/4"}));
+    for (const char* path : {"ua/1", "ua/2", "ua/3"})
+        EXPECT_FALSE(impl->machineInstances.at(path).instances.at(0)->isActive()) << path;
+    EXPECT_TRUE(impl->machineInstances.at("ua/4").instances.at(0)->isActive());
+}
+
 }  // namespace

@@ -10,6 +10,18 @@ const MachineInstanceEntry* MachineInstanceRegistry::entryAt(const std::string& 
     return found == entries.end() ? nullptr : &found->second;
 }
 
+std::vector<std::string> MachineInstanceRegistry::pathsWithActiveInstances(const std::string& prefix) const {
+    std::vector<std::string> paths;
+    for (auto it = entries.lower_bound(prefix);
+         it != entries.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+        const auto& instances = it->second.instances;
+        if (std::any_of(instances.begin(), instances.end(),
+                        [](const std::shared_ptr<IExtensibleMachine>& each) { return each->isActive(); }))
+            paths.push_back(it->first);
+    }
+    return paths;
+}
+
 const std::vector<IExtensibleMachine*>& MachineInstanceRegistry::allInstances() const {
     if (!flatCurrent) {
         flat.clear();

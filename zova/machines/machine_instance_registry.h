@@ -36,6 +36,10 @@ public:
     // Null when nothing is stored under machinePath; valid until the next change.
     const MachineInstanceEntry* entryAt(const std::string& machinePath) const;
 
+    // The machine paths that begin with `prefix` and hold an active instance,
+    // in order: one pass over that stretch of the registry.
+    std::vector<std::string> pathsWithActiveInstances(const std::string& prefix) const;
+
     // Every stored instance: by machine path, then in each entry's order.
     // Valid until the next change; a caller that runs hooks while walking it
     // must walk a copy.

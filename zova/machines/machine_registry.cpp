@@ -8,10 +8,12 @@
 // none goes on with what it has. An instance being called is held by the walk,
 // so it never dies inside its own hook.
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "zova/core/exmi_impl.h"
 #include "zova/util/log.h"
@@ -55,7 +57,11 @@ bool everyInstance(const IExtensibleMachine&) { return true; }
 // at every step of a walk over its setups.
 class MachinePaths {
 public:
-    explicit MachinePaths(const std::string& documentUUID) : path(documentUUID + "/"), prefix(path.size()) {}
+    explicit MachinePaths(const std::string& documentUUID)
+        : path(documentUUID + "/"), documentPrefix(path), prefix(path.size()) {}
+
+    // What every machine path of the document begins with.
+    const std::string& ofDocument() const { return documentPrefix; }
 
     const std::string& of(const SetupPtr& setup) {
         if (!setup) throw std::runtime_error("invalid setup or document");
@@ -68,6 +74,7 @@ public:
 
 private:
     std::string path;
+    const std::string documentPrefix;
     size_t prefix;
 };
 
@@ -84,6 +91,31 @@ bool deactivateAt(const MachineInstanceRegistry& registry, const std::string& ma
         registry, machinePath, [](const IExtensibleMachine& instance) { return instance.isActive(); },
         [](IExtensibleMachine& instance) { instance.deactivate(); });
 }
+
+// Deactivating every setup of a document (but one) one by one: only a setup
+// with an active instance has anything to deactivate, so only those are looked
+// up in the registry. Which they are is read once, and again after every
+// hook, the only thing that can activate another instance meanwhile.
+class DocumentDeactivation {
+public:
+    DocumentDeactivation(const MachineInstanceRegistry& instances, const std::string& prefix)
+        : registry(instances), documentPrefix(prefix), active(instances.pathsWithActiveInstances(prefix)) {}
+
+    // Says whether it called a hook.
+    bool deactivate(const std::string& machinePath) {
+        if (std::find(active.begin(), active.end(), machinePath) == active.end()) return false;
+        if (!deactivateAt(registry, machinePath)) return false;
+        hooksRan();
+        return true;
+    }
+
+    void hooksRan() { active = registry.pathsWithActiveInstances(documentPrefix); }
+
+private:
+    const MachineInstanceRegistry& registry;
+    const std::string& documentPrefix;
+    std::vector<std::string> active;
+};
 
 bool destroyAt(EXMIimpl& impl, const std::string& machinePath) {
     MachineInstanceRegistry& registry = impl.machineInstances;
@@ -132,10 +164,11 @@ void EXMIimpl::activateExtensibleMachineInstances(DocumentPtr document, SetupPtr
         // Only one setup's instances are active at a time within a document.
         const int operationId = setup->operationId();
         MachinePaths paths(GetZOVAAttributeValue(document));
+        DocumentDeactivation deactivation(machineInstances, paths.ofDocument());
         forEachSetup(cam, [&](const SetupPtr& other) {
             if (other->operationId() == operationId) return false;
             log("", kDeactivateSource);
-            return deactivateAt(machineInstances, paths.of(other));
+            return deactivation.deactivate(paths.of(other));
         });
     } else {
         forEachSetup(cam, [&](const SetupPtr& candidate) {
@@ -161,13 +194,15 @@ void EXMIimpl::deactivateExtensibleMachineInstances(DocumentPtr document, SetupP
         return;
     }
     MachinePaths paths(GetZOVAAttributeValue(document));
+    DocumentDeactivation deactivation(machineInstances, paths.ofDocument());
     forEachSetup(cam, [&](const SetupPtr& each) {
         if (!each) {
             deactivateExtensibleMachineInstances(document, each);
+            deactivation.hooksRan();
             return true;
         }
         log("", kDeactivateSource);
-        return deactivateAt(machineInstances, paths.of(each));
+        return deactivation.deactivate(paths.of(each));
     });
 }
 
