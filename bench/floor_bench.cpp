@@ -245,7 +245,10 @@ long sessionPeakKiB(const char* self, int setups) {
 
 Row memory(const char* self) {
     std::vector<double> empty, full;
-    for (int i = 0; i < 3; ++i) {
+    // Peak resident memory wanders by a hundred KiB or so from run to run
+    // (where the allocator and the kernel happen to place things); the median
+    // of several runs holds still.
+    for (int i = 0; i < 7; ++i) {
         empty.push_back(static_cast<double>(sessionPeakKiB(self, 0)));
         full.push_back(static_cast<double>(sessionPeakKiB(self, 1000)));
     }
@@ -327,7 +330,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(bench::sandbox());
         return result;
     }
-    int rounds = 9;
+    int rounds = 21;
     if (argc == 3 && std::string(argv[1]) == "--rounds") rounds = std::max(1, std::atoi(argv[2]));
 
     std::vector<Row> rows;
