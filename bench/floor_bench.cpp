@@ -5,6 +5,7 @@
 //   zova_floor_bench [--rounds N]        the table
 //   zova_floor_bench --session N         one session with N setups (run as a
 //                                        child process to measure its memory)
+//   zova_floor_bench --host-only N       only the host's document of N setups
 //   zova_floor_bench --profile OP [S]    one side of OP at 1000 setups for S
 //                                        seconds, for a profiler to watch: OP is
 //                                        activation, scan or heartbeat (the
@@ -227,12 +228,13 @@ Row stopWithHeartBeat(int rounds) {
                "< 50 ms"};
 }
 
-// Peak resident memory of a child process that runs one session.
-long sessionPeakKiB(const char* self, int setups) {
+// Peak resident memory of a child process that runs one session, or only
+// builds the host's document when `hostOnly`.
+long sessionPeakKiB(const char* self, int setups, bool hostOnly = false) {
     const pid_t child = fork();
     if (child == 0) {
         const std::string count = std::to_string(setups);
-        execl(self, self, "--session", count.c_str(), static_cast<char*>(nullptr));
+        execl(self, self, hostOnly ? "--host-only" : "--session", count.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -243,23 +245,28 @@ long sessionPeakKiB(const char* self, int setups) {
     return usage.ru_maxrss;
 }
 
-Row memory(const char* self) {
-    std::vector<double> empty, full;
+// The whole session's growth, and the share of it that is the simulated
+// host's own record of the setups (the same document built, no add-in).
+std::vector<Row> memory(const char* self) {
+    std::vector<double> empty, full, hostEmpty, hostFull;
     // Peak resident memory wanders by a hundred KiB or so from run to run
     // (where the allocator and the kernel happen to place things); the median
     // of several runs holds still.
     for (int i = 0; i < 7; ++i) {
         empty.push_back(static_cast<double>(sessionPeakKiB(self, 0)));
         full.push_back(static_cast<double>(sessionPeakKiB(self, 1000)));
+        hostEmpty.push_back(static_cast<double>(sessionPeakKiB(self, 0, true)));
+        hostFull.push_back(static_cast<double>(sessionPeakKiB(self, 1000, true)));
     }
+    const auto mib = [](double kib) { return bench::fixed(kib / 1024.0, 2) + " MiB"; };
     const double emptyKiB = bench::median(empty);
     const double fullKiB = bench::median(full);
-    return Row{"peak memory, 1000 setups vs empty session",
-               bench::fixed(fullKiB / 1024.0, 2) + " MiB",
-               bench::fixed(emptyKiB / 1024.0, 2) + " MiB",
-               "+" + bench::fixed((fullKiB - emptyKiB) / 1024.0, 2) + " MiB",
-               "",
-               "<= +1 MB"};
+    const double hostEmptyKiB = bench::median(hostEmpty);
+    const double hostFullKiB = bench::median(hostFull);
+    return {Row{"peak memory, 1000 setups vs empty session", mib(fullKiB), mib(emptyKiB),
+                "+" + mib(fullKiB - emptyKiB), "", "<= +1 MB"},
+            Row{"  of which the simulated host's setups", mib(hostFullKiB), mib(hostEmptyKiB),
+                "+" + mib(hostFullKiB - hostEmptyKiB), "", ""}};
 }
 
 // A whole session in this (child) process: start, scan, stop.
@@ -273,6 +280,16 @@ int session(int setups) {
     impl->run();
     impl->stop();
     impl.reset();
+    host.reset();
+    return 0;
+}
+
+// The host's part of session(): the same document, no add-in.
+int hostOnly(int setups) {
+    auto& host = hostsim::Host::instance();
+    host.reset();
+    host.createDocument(kDocument);
+    for (int i = 0; i < setups; ++i) host.addSetup(kDocument, setupName(i), printer(i));
     host.reset();
     return 0;
 }
@@ -320,8 +337,9 @@ int profile(const std::string& operation, double seconds) {
 
 int main(int argc, char** argv) {
     bench::sandbox();
-    if (argc == 3 && std::string(argv[1]) == "--session") {
-        const int result = session(std::atoi(argv[2]));
+    if (argc == 3 && (std::string(argv[1]) == "--session" || std::string(argv[1]) == "--host-only")) {
+        const int setups = std::atoi(argv[2]);
+        const int result = std::string(argv[1]) == "--session" ? session(setups) : hostOnly(setups);
         std::filesystem::remove_all(bench::sandbox());
         return result;
     }
@@ -339,7 +357,7 @@ int main(int argc, char** argv) {
     for (Row& row : activations(rounds)) rows.push_back(row);
     for (Row& row : heartBeats(rounds)) rows.push_back(row);
     rows.push_back(stopWithHeartBeat(rounds));
-    rows.push_back(memory("/proc/self/exe"));
+    for (Row& row : memory("/proc/self/exe")) rows.push_back(row);
     bench::printTable(rows);
     std::filesystem::remove_all(bench::sandbox());
     return 0;

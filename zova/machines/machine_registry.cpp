@@ -126,7 +126,8 @@ bool destroyAt(EXMIimpl& impl, const std::string& machinePath) {
     // already consistent while their destructors run.
     const MachineInstanceEntry released = registry.take(machinePath);
     for (const auto& instance : released.instances) impl.keepUntilBeatEnds(instance);
-    // Their destructors ran, which are the implementer's code too.
+    // beforeDestroy ran, and the destructors may run as `released` goes: both
+    // are the implementer's code.
     return true;
 }
 
