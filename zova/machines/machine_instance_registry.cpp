@@ -47,15 +47,16 @@ MachineInstanceEntry MachineInstanceRegistry::take(const std::string& machinePat
     return taken;
 }
 
-bool MachineInstanceRegistry::removeInstance(const std::string& machinePath, const IExtensibleMachine* instance) {
+bool MachineInstanceRegistry::removeInstance(const std::string& machinePath,
+                                             const IExtensibleMachine* instance) {
     const auto found = entries.find(machinePath);
     if (found == entries.end()) return false;
     auto& instances = found->second.instances;
-    const auto at = std::find_if(instances.begin(), instances.end(),
-                                 [&](const std::shared_ptr<IExtensibleMachine>& each) { return each.get() == instance; });
-    if (at == instances.end()) return false;
-    // Out of the registry before the caller's reference may be the last.
-    instances.erase(at);
+    const auto position =
+        std::find_if(instances.begin(), instances.end(),
+                     [&](const std::shared_ptr<IExtensibleMachine>& each) { return each.get() == instance; });
+    if (position == instances.end()) return false;
+    instances.erase(position);
     flatCurrent = false;
     return true;
 }

@@ -57,8 +57,8 @@ public:
     // Appends to an existing entry; false when there is none.
     bool addInstance(const std::string& machinePath, std::shared_ptr<IExtensibleMachine> instance);
     // Records the machine the entry's setup has now; false when there is no entry.
-    bool recordMachine(const std::string& machinePath, const std::string& machineId, const std::string& vendor,
-                       const std::string& technology);
+    bool recordMachine(const std::string& machinePath, const std::string& machineId,
+                       const std::string& vendor, const std::string& technology);
     // Drops every entry (their instances die with them unless held elsewhere).
     void clear();
 
