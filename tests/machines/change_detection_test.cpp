@@ -197,6 +197,27 @@ TEST_F(ChangeDetectionTest, AFamilyWhoseInstanceWasKeptGetsNoSecondInstance) {
     EXPECT_TRUE(takeJournal().empty());
 }
 
+// A factory that, while a machine change is handled, takes the setup's own
+// entry away: the new instance has nowhere to go and dies unstored; nothing
+// is written into the entry that is gone.
+TEST_F(ChangeDetectionTest, AFactoryThatTakesTheEntryAwayDuringAMachineChangeLeavesNothingBehind) {
+    auto taking = family("P", {}, {}, {"PLX"});
+    const auto make = taking.factory;
+    int setupId = 0;
+    taking.factory = [&](std::string uuid, int operationId, ZOVA::MachineDefinition self) {
+        impl->destroyExtensibleMachineInstances(document("A"), setup("A", setupId));
+        return make(std::move(uuid), operationId, std::move(self));
+    };
+    build({family("Q", {"q1"}, {}, {}), taking});
+    setupId = scanned(machine("q1", "V1", std::string("FDM")));
+    ASSERT_EQ(familiesAt("ua/1"), std::vector<std::string>{"Q"});
+
+    change(setupId, machine("q2", "V2", std::string("PLX")));
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Q:beforeDestroy:ua/1", "Q:destroyed:ua/1",
+                                                       "P:destroyed:ua/1"}));
+    EXPECT_TRUE(impl->machineInstances.empty());
+}
+
 TEST_F(ChangeDetectionTest, ParseErrorLeavesTheRegistryAsItWasAndNoFile) {
     hostsim::MachineSpec broken = printer();
     broken.rawMachineFile = "this is no machine file";
