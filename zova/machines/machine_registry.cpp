@@ -57,8 +57,7 @@ bool everyInstance(const IExtensibleMachine&) { return true; }
 // at every step of a walk over its setups.
 class MachinePaths {
 public:
-    explicit MachinePaths(const std::string& documentUUID)
-        : path(documentUUID + "/"), documentPrefix(path), prefix(path.size()) {}
+    explicit MachinePaths(const std::string& documentUUID) : path(documentUUID + "/"), documentPrefix(path) {}
 
     // What every machine path of the document begins with.
     const std::string& ofDocument() const { return documentPrefix; }
@@ -67,7 +66,7 @@ public:
         if (!setup) throw std::runtime_error("invalid setup or document");
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, setup->operationId()).ptr;
-        path.resize(prefix);
+        path.resize(documentPrefix.size());
         path.append(digits, end);
         return path;
     }
@@ -75,7 +74,6 @@ public:
 private:
     std::string path;
     const std::string documentPrefix;
-    size_t prefix;
 };
 
 // Made once: a walk logs one line per setup.
