@@ -2,7 +2,7 @@
 // printers" (claimed by vendor), a machine whose button shows while its setup
 // is active, and the module's entry points. The README walks through it.
 //
-// Try it: ostrel-sim --addin AcmePrinterAddIn.so examples/acme.scenario
+// Try it: ostrel-sim --addin AcmePrinterAddIn.so acme.scenario
 #include <memory>
 #include <string>
 #include <utility>
