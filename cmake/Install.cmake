@@ -65,6 +65,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/examples/acme_printer/CMakeLists.txt
               ${PROJECT_SOURCE_DIR}/examples/acme_printer/acme_printer.cpp
               ${PROJECT_SOURCE_DIR}/examples/acme_printer/acme.scenario
   DESTINATION ${CMAKE_INSTALL_DATADIR}/zova/examples/acme_printer COMPONENT SDK)
+# The example beside the product, with the QuelvarAddIn component.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/side-by-side.scenario
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/zova/examples COMPONENT SDK)
 
 # The simulator finds the host library beside it (Windows) or in ../lib.
 set_target_properties(ostrel-sim PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")

@@ -30,6 +30,7 @@ foreach(file include/zova/zova.h include/zova/version.h include/zova/machines/ex
              lib/cmake/ZOVA/ZOVAConfigVersion.cmake lib/cmake/ZOVA/ZOVAScenarioTest.cmake
              lib/cmake/ZOVA/ZOVARunScenario.cmake share/zova/examples/acme_printer/CMakeLists.txt
              share/zova/examples/acme_printer/acme_printer.cpp share/zova/examples/acme_printer/acme.scenario
+             share/zova/examples/side-by-side.scenario
              bin/ostrel-sim)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "${file} is not installed")
@@ -138,4 +139,23 @@ get_filename_component(sandbox "${sandbox}/../../.." ABSOLUTE)
 file(REMOVE_RECURSE "${sandbox}")
 if(EXISTS "${WORK}/run/ZOVA.log")
   message(FATAL_ERROR "the add-in logged into the working folder")
+endif()
+
+# The README's second try: the example beside the product, both from the prefix.
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}" --component QuelvarAddIn
+                RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "installing the QuelvarAddIn component failed (${status})")
+endif()
+file(GLOB product "${prefix}/QuelvarAddIn/QuelvarAddIn.*")
+execute_process(COMMAND "${prefix}/bin/ostrel-sim" --addin "${product}" --addin "${module}" --quiet
+                        "${prefix}/share/zova/examples/side-by-side.scenario"
+                WORKING_DIRECTORY "${WORK}/run"
+                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "side-by-side.scenario with the installed ostrel-sim ended with ${status}:\n${output}${errors}")
+endif()
+if(errors MATCHES "the add-in's log is ([^\n]*ZOVA\\.log)")
+  get_filename_component(sandbox "${CMAKE_MATCH_1}/../../../.." ABSOLUTE)
+  file(REMOVE_RECURSE "${sandbox}")
 endif()

@@ -50,6 +50,12 @@ TEST_F(OstrelSim, MachineHooksComeInTheOrderTheGuideGives) {
          printer + "setup activate D S\nsetup machine D S vendor=Other id=o1 technology=FFF\n" + buttonGone +
              "print --\n",
          {"D#1 constructor", "D#1 onActivate", "D#1 beforeDestroy", "D#1 destructor", "--"}},
+        {"no machine for the active setup",
+         printer + "setup activate D S\nsetup machine D S none\n" + buttonGone + "print --\n",
+         {"D#1 constructor", "D#1 onActivate", "D#1 beforeDestroy", "D#1 destructor", "--"}},
+        {"another machine with the same id",
+         printer + "setup activate D S\nsetup machine D S vendor=Other id=t1 technology=FFF\nprint --\n",
+         {"D#1 constructor", "D#1 onActivate", "D#1 onChange", "--", "D#1 beforeDestroy", "D#1 destructor"}},
         {"a supported machine chosen for the active setup",
          "new D\nsetup add D S\nsetup activate D S\nsetup machine D S vendor=Trace id=t1 "
          "technology=PLX\nprint --\n",
