@@ -253,7 +253,9 @@ expect button @NAME@Command in CAMAdditiveActionPanel
 click @NAME@Command
 expect message "Print is ready for @NAME@." "@NAME@"
 
-setup machine Part Print vendor=@OTHER_VENDOR@
+# A machine takes another family's place only when its id, its vendor and its
+# technology all differ from the ones it replaces.
+setup machine Part Print @OTHER_MACHINE@
 expect log-containing "is being destroyed"
 expect button @NAME@Command not-in CAMAdditiveActionPanel
 
@@ -309,6 +311,14 @@ A broken rule is shrunk to a short scenario in `ostrel-validate/`, which replays
 
 On Windows the module is `build/@NAME@.dll` (or `build/Release/@NAME@.dll`) and the program `ostrel-sim.exe`.
 )";
+
+// Machine options for a machine the family does not claim, with an id, a
+// vendor and a technology that all differ from those of machineOptions.
+std::string otherMachineOptions(const NewProject& p) {
+    return "vendor=" + scenarioWord("Not " + p.vendor) +
+           " id=" + scenarioWord("Not " + (p.machineId.empty() ? p.name : p.machineId)) +
+           " technology=" + scenarioWord("Not " + (p.technology.empty() ? p.name : p.technology));
+}
 
 std::string claims(const NewProject& p) {
     std::string text = "has the vendor \"" + p.vendor + "\"";
@@ -409,7 +419,7 @@ std::vector<std::pair<std::string, std::string>> newProjectFiles(const NewProjec
         replaceAll(text, "@MORE_CLAIMS@", moreClaims);
         replaceAll(text, "@MACHINE_SHELL@", shellWord(machineOptions(p)));
         replaceAll(text, "@MACHINE@", machineOptions(p));
-        replaceAll(text, "@OTHER_VENDOR@", scenarioWord("Not " + p.vendor));
+        replaceAll(text, "@OTHER_MACHINE@", otherMachineOptions(p));
         replaceAll(text, "@CLAIMS@", claims(p));
         replaceAll(text, "@SDK@", sdkPrefix.empty() ? "/path/to/zova-sdk" : shellWord(sdkPrefix));
         replaceAll(text, "@NAME@", p.name);
