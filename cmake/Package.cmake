@@ -3,9 +3,10 @@
 #   ZOVA-SDK-<version>-<system>.tar.gz/.zip  the SDK and Simulator components (and README.md on top): the
 #                                            headers, libraries, CMake package, ostrel-sim, API reference
 # <version> is ZOVA_VERSION (zova/version.h). Which archive one cpack run makes
-# is chosen with -D CPACK_ZOVA_ARCHIVE=AddIn|SDK (packaging/archive.cmake);
-# packaging/reproducible.cmake fixes every timestamp before the archive is
-# written, so that one commit gives the same bytes.
+# is chosen with -D CPACK_ZOVA_ARCHIVE=AddIn|SDK (packaging/archive.cmake).
+# CPack stamps every entry with SOURCE_DATE_EPOCH when it is set (script/package
+# sets it from the commit) and writes each component's files in sorted order,
+# so that one commit gives the same bytes.
 
 # The printer owner's README, inside the add-in's folder.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/QuelvarAddIn-README.txt DESTINATION ${ZOVA_ADDIN_INSTALL_DIR}
@@ -58,6 +59,5 @@ set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/archive.cmake)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/reproducible.cmake)
 set(CPACK_ZOVA_ADDIN_FOLDER ${ZOVA_ADDIN_INSTALL_DIR})
 include(CPack)
