@@ -4,7 +4,7 @@
 # it. Installed with the SDK component once built. script/docs builds it.
 find_program(ZOVA_DOXYGEN doxygen)
 set(ZOVA_DOCS_OUTPUT ${CMAKE_BINARY_DIR}/api-reference)
-set(ZOVA_DOCS_INPUT "")
+set(ZOVA_DOCS_INPUT "\"${PROJECT_SOURCE_DIR}/docs/mainpage.md\"")
 foreach(header ${ZOVA_PUBLIC_HEADERS} ${ZOVA_HOST_HEADERS})
   string(APPEND ZOVA_DOCS_INPUT " \"${PROJECT_SOURCE_DIR}/${header}\"")
 endforeach()
