@@ -309,7 +309,7 @@ Random host sessions, with every host fault (level 10), against the machines the
 
 A broken rule is shrunk to a short scenario in `ostrel-validate/`, which replays the failure.
 
-On Windows the module is `build/@NAME@.dll` (or `build/Release/@NAME@.dll`) and the program `ostrel-sim.exe`.
+With the Windows SDK (MinGW-w64) the module is `build/@NAME@.dll` and the program `ostrel-sim.exe`.
 )";
 
 // Machine options for a machine the family does not claim, with an id, a
