@@ -198,6 +198,10 @@ public:
     void onChange() override {}
     // About once per second.
     void onHeartBeat() override {}
+    // The framework drops the instance next, possibly while its setup is
+    // active and without onDeactivate: the command takes its button along
+    // when it goes.
+    void beforeDestroy() override {}
 
 private:
     std::shared_ptr<@NAME@Command> command;
