@@ -147,6 +147,7 @@ std::string helpText() {
         "       ostrel-sim --help\n"
         "       ostrel-sim --list-calls                  (the host calls `fail` takes, as a markdown table)\n"
         "       ostrel-sim validate --addin MODULE ...   (random sessions; see ostrel-sim validate --help)\n"
+        "       ostrel-sim new DIR --name NAME --vendor VENDOR ...   (a new add-in project; ostrel-sim new --help)\n"
         "\n"
         "Plays a scenario against the simulated Ostrel host: resets the host, loads each add-in MODULE (a shared\n"
         "library exporting `run` and `stop` as extern \"C\" functions) as the host does, calls their run in the\n"

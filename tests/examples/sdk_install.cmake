@@ -37,7 +37,7 @@ foreach(file include/zova/zova.h include/zova/version.h include/zova/machines/ex
   endif()
 endforeach()
 foreach(file include/zova/core/exmi_impl.h include/zova/machines/heartbeat.h include/platform/files.h
-             include/hostsim/control.h)
+             include/hostsim/control.h include/zova/util/localization_loading.h)
   if(EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "the internal header ${file} is installed")
   endif()

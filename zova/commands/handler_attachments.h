@@ -1,10 +1,7 @@
-// The host events one command handler is attached to, each with the host
-// object the event belongs to (a command definition or a created command).
-// Keeping the events themselves lets a handler take itself off them when it
-// goes, even when the host's application or UI can no longer be reached to
-// look them up again: the host must never call a handler that was freed.
-//
-// Owned by the handler it serves; main thread only.
+/// @file
+/// ZOVA::HandlerAttachments: the host events one command handler is on. The
+/// command handlers (zova/commands/command_handlers.h) hold one each; a
+/// handler of your own for a host event may use it the same way.
 #pragma once
 
 #include <algorithm>
@@ -15,19 +12,31 @@
 
 namespace ZOVA {
 
+/// The host events one handler is attached to, each with the host object the
+/// event belongs to (for a command handler: a command definition or a created
+/// command). Keeping the events themselves lets a handler take itself off them
+/// when it goes, even when the host's application or UI can no longer be
+/// reached to look them up again: the host must never call a handler that was
+/// freed.
+///
+/// `Handler` is the handler base of the host event type `Event` (for example
+/// velmora::core::CommandEventHandler and velmora::core::CommandEvent).
+/// Owned by the handler it serves, which calls detachAll() when it goes; main
+/// thread only.
 template <class Handler, class Event>
 class HandlerAttachments {
 public:
-    // Adds `handler` to `event` of `owner` and remembers it. An event the
-    // handler is on already is remembered once.
+    /// Adds `handler` to `event` of `owner` and remembers it. An event the
+    /// handler is on already is remembered once. What the host's add() throws
+    /// passes through, and nothing is remembered then.
     void attach(Handler* handler, const velmora::core::Ptr<Event>& event,
                 const velmora::core::Ptr<velmora::core::Base>& owner) {
         if (event->add(handler)) entries.push_back({owner, event});
     }
 
-    // Removes `handler` from `event` of `owner` and forgets that attachment.
-    // A host that hands out a new view for the same object gives no pointer
-    // to match: then the only attachment left is the one meant.
+    /// Removes `handler` from `event` of `owner` and forgets that attachment.
+    /// A host that hands out a new view for the same object gives no pointer
+    /// to match: then the only attachment left is the one meant.
     void detach(Handler* handler, const velmora::core::Ptr<Event>& event,
                 const velmora::core::Ptr<velmora::core::Base>& owner) {
         event->remove(handler);
@@ -40,7 +49,7 @@ public:
         }
     }
 
-    // Takes `handler` off every event it is still on; never throws.
+    /// Takes `handler` off every event it is still on; never throws.
     void detachAll(Handler* handler) noexcept {
         for (auto& entry : entries) {
             try {
@@ -52,6 +61,7 @@ public:
         entries.clear();
     }
 
+    /// True when no attachment is remembered.
     bool empty() const noexcept { return entries.empty(); }
 
 private:
