@@ -1,0 +1,232 @@
+// Random host sessions against QuelvarAddIn, held after every step against the
+// product model (product_model.h). A mismatch is shrunk to a short scenario,
+// printed as ostrel-sim plays it (with the expectation that states the broken
+// rule), replayed in a plain ostrel-sim to show that it fails there too, and
+// fails the test.
+//
+// Options (after the GoogleTest ones), each also an environment variable:
+//   --steps=N          steps in all (ZOVA_MODEL_STEPS; default 50000)
+//   --first-seed=S     the first session's seed (ZOVA_MODEL_SEED; default 1)
+//   --session-steps=N  steps per session (ZOVA_MODEL_SESSION_STEPS; default 500)
+//   --findings=DIR     also write each shrunk scenario to DIR/model-<seed>.scenario (ZOVA_MODEL_FINDINGS)
+//   --max-failures=N   sessions that may fail before the test stops looking (ZOVA_MODEL_MAX_FAILURES; default
+//   3)
+//   --shrink=0         name each failing session's first mismatch without shrinking it (ZOVA_MODEL_SHRINK),
+//                      to survey many seeds quickly
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "hostsim/sim/session_generator.h"
+#include "machine_claim.h"
+#include "platform/child_process.h"
+#include "session_player.h"
+#include "step_shrinker.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ostrelsim::GeneratedStep;
+using productmodel::Mismatch;
+using productmodel::PlayOutcome;
+
+struct Options {
+    long steps = 50000;
+    unsigned long long firstSeed = 1;
+    long sessionSteps = 500;
+    long maxFailures = 3;
+    std::string findings;
+    bool shrink = true;
+};
+
+Options options;
+
+// Host faults up to exports that fail and machine files that fail to write or
+// hold raw text. Left out, as no user could say what the toolbar should show:
+// setup events raised without their setup (the host claims a change it did
+// not make), and machine files that are not well-formed XML (the framework
+// lets the parse error end the whole document event that read it, so what the
+// other setups of that document get depends on the order of the walk).
+constexpr int kLevel = 5;
+
+// The Quelvar family as the generator should offer it: by everything, by its
+// id alone (in capitals, beside a vendor another machine has), by technology.
+const std::vector<std::string> kClaimedMachines = {
+    "id=893a0f43-8e63-4afd-ba1f-c6eb4326140d vendor=Quelvar technology=PLX",
+    "id=893A0F43-8E63-4AFD-BA1F-C6EB4326140D vendor=Other", "vendor=Tesaro technology=PLX"};
+
+std::vector<GeneratedStep> session(unsigned long long seed, int steps) {
+    ostrelsim::SessionRequest request;
+    request.seed = seed;
+    request.steps = steps;
+    request.level = kLevel;
+    request.machines = kClaimedMachines;
+    std::vector<GeneratedStep> kept;
+    for (auto& step : ostrelsim::generateSession(request)) {
+        if (step.words.size() >= 2 && step.words[0] == "setup" && step.words[1] == "raise") continue;
+        for (size_t word = step.words.size(); word-- > step.fixed;)
+            if (step.words[word].compare(0, 4, "raw=") == 0 &&
+                !productmodel::wellFormedMachineFile(step.words[word]))
+                step.words.erase(step.words.begin() + static_cast<long>(word));
+        kept.push_back(std::move(step));
+    }
+    return kept;
+}
+
+productmodel::PlayerSettings settings(const std::string& folder) {
+    const fs::path work = fs::temp_directory_path() / ("zova-model-" + std::to_string(::getpid())) / folder;
+    fs::create_directories(work);
+    return {QUELVAR_ADDIN_MODULE, START_RECORDER, work.u8string()};
+}
+
+// The shrunk session as a scenario: the steps, with the line that states the
+// broken rule after the step that broke it.
+std::string scenarioText(unsigned long long seed, const std::vector<GeneratedStep>& steps,
+                         const Mismatch& mismatch, bool replayFails) {
+    std::string text =
+        "# Product model: seed " + std::to_string(seed) + ", level " + std::to_string(kLevel) +
+        "\n# Broken rule: " + mismatch.rule + "\n#   " + mismatch.detail +
+        "\n# Replay (with APPDATA, TMP and TEMP pointing into a fresh folder): ostrel-sim --addin "
+        "QuelvarAddIn.so <this file>\n";
+    if (!replayFails) text += "# Note: a plain replay of these lines did not fail; the model run did.\n";
+    for (size_t i = 0; i < steps.size(); ++i) {
+        text += steps[i].text() + "\n";
+        if (i == mismatch.step && !mismatch.expectation.empty()) text += mismatch.expectation + "\n";
+    }
+    return text;
+}
+
+// Whether plain ostrel-sim fails on the scenario, in a sandbox of its own.
+bool plainReplayFails(const std::string& scenario) {
+    const fs::path work = fs::u8path(settings("replay").workRoot);
+    for (const char* folder : {"appdata", "tmp", "temp/Velmora"}) fs::create_directories(work / folder);
+    { std::ofstream(work / "replay.scenario", std::ios::binary) << scenario; }
+    productmodel::writeBuildManagerRegistry((work / "registry.reg").u8string(), START_RECORDER);
+    platform::ChildRequest request;
+    request.program = OSTREL_SIM;
+    request.arguments = {"--addin", QUELVAR_ADDIN_MODULE, "--quiet", (work / "replay.scenario").u8string()};
+    request.environment = {{"APPDATA", (work / "appdata").u8string()},
+                           {"TMP", (work / "tmp").u8string()},
+                           {"TEMP", (work / "temp").u8string()},
+                           {"ZOVA_REGISTRY", (work / "registry.reg").u8string()},
+                           {"ZOVA_START_LOG", (work / "starts.txt").u8string()}};
+    request.outputFile = (work / "output.txt").u8string();
+    request.timeout = std::chrono::seconds(120);
+    const platform::ChildResult result = platform::runChild(request);
+    if (result.end != platform::ChildResult::End::Exited || result.code == 0) return false;
+    // Failed by the expectation that states the rule, not by a line in error.
+    std::ifstream output(work / "output.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(output)), std::istreambuf_iterator<char>());
+    return text.find("expectation failed") != std::string::npos;
+}
+
+// Shrinks a failing session to a short scenario that fails the same way and
+// reports it; answers the scenario text.
+std::string reportFailure(unsigned long long seed, std::vector<GeneratedStep> steps, Mismatch mismatch) {
+    const auto player = settings("shrink");
+    steps.resize(mismatch.step + 1);
+    Mismatch last = mismatch;
+    const auto shrunk = productmodel::shrinkSteps(
+        steps,
+        [&](const std::vector<GeneratedStep>& candidate) {
+            const PlayOutcome outcome = productmodel::playSession(player, candidate, true);
+            if (!outcome.mismatch || outcome.mismatch->rule != mismatch.rule) return false;
+            last = *outcome.mismatch;
+            return true;
+        },
+        800);
+    // The last failing candidate may not be the one kept: play it once more.
+    const PlayOutcome final = productmodel::playSession(player, shrunk, true);
+    if (final.mismatch && final.mismatch->rule == mismatch.rule) last = *final.mismatch;
+    std::string text = scenarioText(seed, shrunk, last, false);
+    text = scenarioText(seed, shrunk, last, plainReplayFails(text));
+    if (!options.findings.empty()) {
+        fs::create_directories(fs::u8path(options.findings));
+        std::ofstream(fs::u8path(options.findings) / ("model-" + std::to_string(seed) + ".scenario"),
+                      std::ios::binary)
+            << text;
+    }
+    return text;
+}
+
+TEST(ProductModel, RandomSessionsShowTheUserWhatTheModelSays) {
+    const auto player = settings("play");
+    const auto started = std::chrono::steady_clock::now();
+    long played = 0, failures = 0;
+    for (unsigned long long seed = options.firstSeed;
+         played < options.steps && failures < options.maxFailures; ++seed) {
+        const int length = static_cast<int>(std::min(options.sessionSteps, options.steps - played));
+        const auto steps = session(seed, length);
+        const PlayOutcome outcome = productmodel::playSession(player, steps, false);
+        ASSERT_TRUE(outcome.loadError.empty()) << outcome.loadError;
+        played += static_cast<long>(outcome.played);
+        if (!outcome.mismatch) continue;
+        ++failures;
+        std::cout << "seed " << seed << ": step " << outcome.mismatch->step + 1 << " ("
+                  << steps[outcome.mismatch->step].text() << "): " << outcome.mismatch->rule << ": "
+                  << outcome.mismatch->detail << "; shrinking" << std::endl;
+        ADD_FAILURE() << "seed " << seed << ": " << outcome.mismatch->rule << "\n"
+                      << (options.shrink ? reportFailure(seed, steps, *outcome.mismatch) : "");
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "product model: " << played << " steps in " << static_cast<long>(seconds) << " s ("
+              << static_cast<long>(played / (seconds > 0 ? seconds : 1)) << " steps/s), " << failures
+              << " failed" << std::endl;
+    std::error_code ignored;
+    fs::remove_all(fs::temp_directory_path() / ("zova-model-" + std::to_string(::getpid())), ignored);
+}
+
+bool option(const std::string& argument, const char* name, std::string& value) {
+    const std::string prefix = std::string(name) + "=";
+    if (argument.compare(0, prefix.size(), prefix) != 0) return false;
+    value = argument.substr(prefix.size());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    auto fromEnvironment = [](const char* name, std::string& value) {
+        if (const char* text = std::getenv(name)) value = text;
+    };
+    std::string steps, seed, sessionSteps, maxFailures, shrink;
+    fromEnvironment("ZOVA_MODEL_STEPS", steps);
+    fromEnvironment("ZOVA_MODEL_SEED", seed);
+    fromEnvironment("ZOVA_MODEL_SESSION_STEPS", sessionSteps);
+    fromEnvironment("ZOVA_MODEL_MAX_FAILURES", maxFailures);
+    fromEnvironment("ZOVA_MODEL_FINDINGS", options.findings);
+    fromEnvironment("ZOVA_MODEL_SHRINK", shrink);
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (!(option(argument, "--steps", steps) || option(argument, "--first-seed", seed) ||
+              option(argument, "--session-steps", sessionSteps) ||
+              option(argument, "--findings", options.findings) ||
+              option(argument, "--max-failures", maxFailures) || option(argument, "--shrink", shrink))) {
+            std::cerr << "model_test: unknown option " << argument << "\n";
+            return 2;
+        }
+    }
+    try {
+        if (!steps.empty()) options.steps = std::stol(steps);
+        if (!seed.empty()) options.firstSeed = std::stoull(seed);
+        if (!sessionSteps.empty()) options.sessionSteps = std::stol(sessionSteps);
+        if (!maxFailures.empty()) options.maxFailures = std::stol(maxFailures);
+        if (!shrink.empty()) options.shrink = std::stol(shrink) != 0;
+    } catch (const std::exception&) {
+        std::cerr << "model_test: --steps, --first-seed, --session-steps and --max-failures take numbers\n";
+        return 2;
+    }
+    if (options.steps < 1 || options.sessionSteps < 1 || options.maxFailures < 1) {
+        std::cerr << "model_test: counts start at 1\n";
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}
