@@ -80,8 +80,14 @@ std::vector<GeneratedStep> session(unsigned long long seed, int steps) {
     return kept;
 }
 
+// This run's folder, named before the sessions point TMP and TEMP elsewhere.
+const fs::path& workRoot() {
+    static const fs::path root = fs::temp_directory_path() / ("zova-model-" + std::to_string(::getpid()));
+    return root;
+}
+
 productmodel::PlayerSettings settings(const std::string& folder) {
-    const fs::path work = fs::temp_directory_path() / ("zova-model-" + std::to_string(::getpid())) / folder;
+    const fs::path work = workRoot() / folder;
     fs::create_directories(work);
     return {QUELVAR_ADDIN_MODULE, START_RECORDER, work.u8string()};
 }
@@ -180,7 +186,7 @@ TEST(ProductModel, RandomSessionsShowTheUserWhatTheModelSays) {
               << static_cast<long>(played / (seconds > 0 ? seconds : 1)) << " steps/s), " << failures
               << " failed" << std::endl;
     std::error_code ignored;
-    fs::remove_all(fs::temp_directory_path() / ("zova-model-" + std::to_string(::getpid())), ignored);
+    fs::remove_all(workRoot(), ignored);
 }
 
 bool option(const std::string& argument, const char* name, std::string& value) {
