@@ -10,8 +10,8 @@
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/paths.h"
 #include "hostsim/sim/scenario.h"
-#include "hostsim/sim/validate.h"
 #include "hostsim/sim/session_environment.h"
+#include "hostsim/validate/validate.h"
 
 namespace {
 

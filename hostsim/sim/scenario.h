@@ -14,7 +14,7 @@
 #include "hostsim/control.h"
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/log_watch.h"
-#include "hostsim/sim/session_checker.h"
+#include "hostsim/validate/checker.h"
 #include "hostsim/sim/tokenizer.h"
 
 namespace ostrelsim {

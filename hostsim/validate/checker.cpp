@@ -1,4 +1,4 @@
-#include "hostsim/sim/session_checker.h"
+#include "hostsim/validate/checker.h"
 
 #include <filesystem>
 
