@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
         if (argument == "--help" || argument == "-h") {
             std::cout << ostrelsim::helpText();
             return 0;
+        } else if (argument == "--list-calls") {
+            std::cout << ostrelsim::hostCallTable();
+            return 0;
         } else if (argument == "--addin") {
             if (i + 1 >= argc) return usage("--addin needs a module");
             const std::string module = argv[++i];

@@ -99,6 +99,11 @@ void addSetupActions(std::vector<Action>& table);
 void addInterfaceActions(std::vector<Action>& table);
 void addExpectActions(std::vector<Action>& table);
 void addInvariantActions(std::vector<Action>& table);
+void addFaultActions(std::vector<Action>& table);
+
+// Every host call that can fail and its failure form, as a markdown table
+// (`ostrel-sim --list-calls`; the README holds the same).
+std::string hostCallTable();
 
 // The --help text: usage, the line syntax, and every action with its syntax,
 // description and example.
