@@ -1,5 +1,6 @@
 // The application object, its preferences and document list, and the custom
 // events an add-in registers.
+#include "hostsim/host_calls.h"
 #include "hostsim/views.h"
 
 namespace hostsim {
@@ -18,6 +19,7 @@ public:
 class PreferencesView final : public View<Preferences> {
 public:
     Ptr<GeneralPreferences> generalPreferences() override {
+        if (HOSTSIM_CALL_FAILS("Preferences.generalPreferences")) return {};
         return makeView<GeneralPreferences, GeneralPreferencesView>();
     }
     void* queryInterface(const char* classType) noexcept override { return match<Preferences, Base>(this, classType); }
@@ -27,6 +29,7 @@ class DocumentsView final : public View<Documents> {
 public:
     size_t count() override { return hostState().documents.size(); }
     Ptr<Document> item(size_t index) override {
+        if (HOSTSIM_CALL_FAILS("Documents.item")) return {};
         const auto& documents = hostState().documents;
         if (index >= documents.size()) return {};
         return makeDocumentView(documents[index]);
@@ -38,13 +41,23 @@ class CustomEventView final : public View<CustomEvent> {
 public:
     explicit CustomEventView(std::shared_ptr<CustomEventModel> model) : model_(std::move(model)) {}
     bool add(CustomEventHandler* handler) override {
+        if (HOSTSIM_CALL_FAILS("CustomEvent.add")) return false;
         // An unregistered event is never delivered again; attaching to it
         // would only hide a handler that is never called.
         return model_->registered && model_->event->add(handler);
     }
-    bool remove(CustomEventHandler* handler) override { return model_->event->remove(handler); }
-    char* nameText() override { return makeHostText(model_->event->key()); }
-    char* eventIdText() override { return makeHostText(model_->id); }
+    bool remove(CustomEventHandler* handler) override {
+        if (HOSTSIM_CALL_FAILS("CustomEvent.remove")) return false;
+        return model_->event->remove(handler);
+    }
+    char* nameText() override {
+        if (HOSTSIM_CALL_FAILS("CustomEvent.nameText")) return nullptr;
+        return makeHostText(model_->event->key());
+    }
+    char* eventIdText() override {
+        if (HOSTSIM_CALL_FAILS("CustomEvent.eventIdText")) return nullptr;
+        return makeHostText(model_->id);
+    }
     void* queryInterface(const char* classType) noexcept override { return match<CustomEvent, Base>(this, classType); }
 
 private:
@@ -54,30 +67,51 @@ private:
 class ApplicationView final : public View<Application> {
 public:
     Ptr<UserInterface> userInterface() override {
+        if (HOSTSIM_CALL_FAILS("Application.userInterface")) return {};
         if (!hostState().userInterfaceAvailable) return {};
         return makeUserInterfaceView();
     }
-    Ptr<Documents> documents() override { return makeView<Documents, DocumentsView>(); }
+    Ptr<Documents> documents() override {
+        if (HOSTSIM_CALL_FAILS("Application.documents")) return {};
+        return makeView<Documents, DocumentsView>();
+    }
     Ptr<Document> activeDocument() override {
+        if (HOSTSIM_CALL_FAILS("Application.activeDocument")) return {};
         const auto& active = hostState().active;
         return active ? makeDocumentView(active) : Ptr<Document>();
     }
-    Ptr<Preferences> preferences() override { return makeView<Preferences, PreferencesView>(); }
+    Ptr<Preferences> preferences() override {
+        if (HOSTSIM_CALL_FAILS("Application.preferences")) return {};
+        return makeView<Preferences, PreferencesView>();
+    }
 
-    Ptr<DocumentEvent> documentOpened() override { return makeEventView<DocumentEvent>(hostState().documentOpened); }
-    Ptr<DocumentEvent> documentCreated() override { return makeEventView<DocumentEvent>(hostState().documentCreated); }
+    Ptr<DocumentEvent> documentOpened() override {
+        if (HOSTSIM_CALL_FAILS("Application.documentOpened")) return {};
+        return makeEventView<DocumentEvent>(hostState().documentOpened);
+    }
+    Ptr<DocumentEvent> documentCreated() override {
+        if (HOSTSIM_CALL_FAILS("Application.documentCreated")) return {};
+        return makeEventView<DocumentEvent>(hostState().documentCreated);
+    }
     Ptr<DocumentEvent> documentActivating() override {
+        if (HOSTSIM_CALL_FAILS("Application.documentActivating")) return {};
         return makeEventView<DocumentEvent>(hostState().documentActivating);
     }
     Ptr<DocumentEvent> documentActivated() override {
+        if (HOSTSIM_CALL_FAILS("Application.documentActivated")) return {};
         return makeEventView<DocumentEvent>(hostState().documentActivated);
     }
     Ptr<DocumentEvent> documentDeactivating() override {
+        if (HOSTSIM_CALL_FAILS("Application.documentDeactivating")) return {};
         return makeEventView<DocumentEvent>(hostState().documentDeactivating);
     }
-    Ptr<DocumentEvent> documentClosing() override { return makeEventView<DocumentEvent>(hostState().documentClosing); }
+    Ptr<DocumentEvent> documentClosing() override {
+        if (HOSTSIM_CALL_FAILS("Application.documentClosing")) return {};
+        return makeEventView<DocumentEvent>(hostState().documentClosing);
+    }
 
     Ptr<CustomEvent> registerCustomEvent(const std::string& eventId) override {
+        if (HOSTSIM_CALL_FAILS("Application.registerCustomEvent")) return {};
         if (eventId.empty()) return {};
         HostState& state = hostState();
         std::shared_ptr<CustomEventModel> model;
@@ -97,6 +131,7 @@ public:
     }
 
     bool fireCustomEvent(const std::string& eventId, const std::string& additionalInfo) override {
+        if (HOSTSIM_CALL_FAILS("Application.fireCustomEvent")) return false;
         HostState& state = hostState();
         std::lock_guard<std::mutex> lock(state.customMutex);
         auto it = state.customEvents.find(eventId);
@@ -106,6 +141,7 @@ public:
     }
 
     bool unregisterCustomEvent(const std::string& eventId) override {
+        if (HOSTSIM_CALL_FAILS("Application.unregisterCustomEvent")) return false;
         HostState& state = hostState();
         std::shared_ptr<CustomEventModel> model;
         {
@@ -132,6 +168,7 @@ Ptr<Application> makeApplicationView() { return makeView<Application, Applicatio
 namespace velmora::core {
 
 Ptr<Application> Application::get() {
+    if (HOSTSIM_CALL_FAILS("Application.get")) return {};
     if (!hostsim::hostState().applicationAvailable) return {};
     return hostsim::makeApplicationView();
 }

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -97,6 +98,13 @@ struct DocumentState {
     std::vector<SetupState> setups;
 };
 
+// A host call that can fail: "Class.method" as declared in host/, and the
+// form its failure takes ("empty object", "false", "null text").
+struct FallibleCall {
+    std::string name;
+    std::string failureForm;
+};
+
 // The simulated host process. There is one; Application::get() answers from it.
 class VELMORA_HOST_API Host {
 public:
@@ -104,9 +112,11 @@ public:
 
     // Back to a freshly started host: no documents, the standard UI (tabs and
     // panels below), application and UI available, language English, no
-    // message boxes, no custom events, debug output off. Handlers still
-    // attached are dropped without being called. Makes sure the host's own
-    // temporary folder exists.
+    // message boxes, no custom events, debug output off, no host call
+    // failures armed and none counted. Handlers still attached are dropped
+    // without being called. Takes the host's own temporary folder from the
+    // environment and makes sure it exists. The thread that calls it is the
+    // main thread from then on.
     //
     // Standard UI: tab "SolidTab" with panel "SolidCreatePanel"; tab "ToolsTab"
     // with panel "ToolsUtilityPanel"; tab "AdditiveTab" with panel
@@ -257,8 +267,47 @@ public:
 
     // --- temporary folder --------------------------------------------------
     // The host's temporary folder: "TMP" (else "TEMP") + "/Velmora", as
-    // the real host keeps it.
+    // the real host keeps it, taken when the host is reset: a later change of
+    // the environment is the add-in's, not the host's.
     std::string temporaryFolder() const;
+
+    // --- host call failures -------------------------------------------------------
+    // Every host call that can fail, "Class.method" as declared in host/, with the
+    // form its failure takes ("empty object", "false", "null text"). [any-thread]
+    static const std::vector<FallibleCall>& fallibleCalls();
+    // The next `count` calls of `call` answer their failure form; kAlways (-1): every
+    // call until ended. Unknown name: std::invalid_argument whose text names it and
+    // lists the near names ("unknown host call \"Setups.itme\"; did you mean Setups.item?").
+    // A count below 1 other than kAlways: std::invalid_argument.
+    // A failing call changes nothing in the host: a failed `add` attaches
+    // nothing, a failed `remove` leaves the handler attached, a failed
+    // `writeToFile` writes nothing.
+    static constexpr int kAlways = -1;
+    void failCall(const std::string& call, int count = 1);
+    // The k-th call of `call` from now (k >= 1), counted as countedCalls()
+    // counts (main thread, outside custom-event deliveries), answers its failure
+    // form, and only it. Replaces an earlier `at` of the same call.
+    void failCallAt(const std::string& call, uint64_t k);
+    void endCallFailure(const std::string& call);  // `fail CALL off`
+    void endCallFailures();                        // `fail off`
+    // True while a failure is still pending (count left, or always). A failure
+    // armed for one later call (failCallAt, failCountedCall) is not pending:
+    // it is in force only when it is answered. [any-thread]
+    bool callFailuresPending() const;
+    // How many answers were failure forms since the last reset (all calls). [any-thread]
+    size_t callFailuresAnswered() const;
+    // --- for the sweep: the host calls an add-in makes, counted in order ------------
+    // Counted: calls made on the main thread outside the delivery of custom events
+    // (the heartbeat's deliveries and the timing thread's calls come and go with timing,
+    // so they are counted apart, see below). Reset by reset().
+    uint64_t countedCalls() const;
+    std::string countedCallName(uint64_t ordinal) const;  // 1-based; "" past the end
+    // The counted call with this ordinal (1-based, counting from the last reset)
+    // answers its failure form, and only it. 0: none.
+    void failCountedCall(uint64_t ordinal);
+    // Calls made within custom-event deliveries or off the main thread, by name, since reset.
+    // [any-thread]
+    std::map<std::string, uint64_t> uncountedCalls() const;
 
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;

@@ -1,4 +1,5 @@
 // The arguments the host passes with its events.
+#include "hostsim/host_calls.h"
 #include "hostsim/views.h"
 
 namespace hostsim {
@@ -12,7 +13,10 @@ using velmora::cam::SetupEventArgs;
 class DocumentArgsView final : public View<DocumentEventArgs> {
 public:
     explicit DocumentArgsView(Ptr<Document> document) : document_(std::move(document)) {}
-    Ptr<Document> document() override { return document_; }
+    Ptr<Document> document() override {
+        if (HOSTSIM_CALL_FAILS("DocumentEventArgs.document")) return {};
+        return document_;
+    }
     void* queryInterface(const char* classType) noexcept override {
         return match<DocumentEventArgs, EventArgs, Base>(this, classType);
     }
@@ -24,7 +28,10 @@ private:
 class WorkspaceArgsView final : public View<WorkspaceEventArgs> {
 public:
     explicit WorkspaceArgsView(Ptr<Workspace> workspace) : workspace_(std::move(workspace)) {}
-    Ptr<Workspace> workspace() override { return workspace_; }
+    Ptr<Workspace> workspace() override {
+        if (HOSTSIM_CALL_FAILS("WorkspaceEventArgs.workspace")) return {};
+        return workspace_;
+    }
     void* queryInterface(const char* classType) noexcept override {
         return match<WorkspaceEventArgs, EventArgs, Base>(this, classType);
     }
@@ -36,7 +43,10 @@ private:
 class SetupArgsView final : public View<SetupEventArgs> {
 public:
     explicit SetupArgsView(Ptr<Setup> setup) : setup_(std::move(setup)) {}
-    Ptr<Setup> setup() override { return setup_; }
+    Ptr<Setup> setup() override {
+        if (HOSTSIM_CALL_FAILS("SetupEventArgs.setup")) return {};
+        return setup_;
+    }
     void* queryInterface(const char* classType) noexcept override {
         return match<SetupEventArgs, EventArgs, Base>(this, classType);
     }
@@ -48,7 +58,10 @@ private:
 class SetupChangeArgsView final : public View<SetupChangeEventArgs> {
 public:
     explicit SetupChangeArgsView(Ptr<Setup> setup) : setup_(std::move(setup)) {}
-    Ptr<Setup> setup() override { return setup_; }
+    Ptr<Setup> setup() override {
+        if (HOSTSIM_CALL_FAILS("SetupChangeEventArgs.setup")) return {};
+        return setup_;
+    }
     void* queryInterface(const char* classType) noexcept override {
         return match<SetupChangeEventArgs, EventArgs, Base>(this, classType);
     }
@@ -60,7 +73,10 @@ private:
 class CommandCreatedArgsView final : public View<CommandCreatedEventArgs> {
 public:
     explicit CommandCreatedArgsView(Ptr<Command> command) : command_(std::move(command)) {}
-    Ptr<Command> command() override { return command_; }
+    Ptr<Command> command() override {
+        if (HOSTSIM_CALL_FAILS("CommandCreatedEventArgs.command")) return {};
+        return command_;
+    }
     void* queryInterface(const char* classType) noexcept override {
         return match<CommandCreatedEventArgs, EventArgs, Base>(this, classType);
     }
@@ -72,7 +88,10 @@ private:
 class CommandArgsView final : public View<CommandEventArgs> {
 public:
     explicit CommandArgsView(Ptr<Command> command) : command_(std::move(command)) {}
-    Ptr<Command> command() override { return command_; }
+    Ptr<Command> command() override {
+        if (HOSTSIM_CALL_FAILS("CommandEventArgs.command")) return {};
+        return command_;
+    }
     void* queryInterface(const char* classType) noexcept override {
         return match<CommandEventArgs, EventArgs, Base>(this, classType);
     }
@@ -84,7 +103,10 @@ private:
 class CustomArgsView final : public View<CustomEventArgs> {
 public:
     explicit CustomArgsView(std::string info) : info_(std::move(info)) {}
-    char* additionalInfoText() override { return makeHostText(info_); }
+    char* additionalInfoText() override {
+        if (HOSTSIM_CALL_FAILS("CustomEventArgs.additionalInfoText")) return nullptr;
+        return makeHostText(info_);
+    }
     void* queryInterface(const char* classType) noexcept override {
         return match<CustomEventArgs, EventArgs, Base>(this, classType);
     }

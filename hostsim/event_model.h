@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/base.h"
+#include "host/events.h"
+#include "hostsim/host_calls.h"
 #include "hostsim/host_texts.h"
 #include "hostsim/view.h"
 
@@ -114,14 +115,44 @@ private:
     std::vector<Entry> handlers_;
 };
 
+// The host calls of an event class: Event<H>'s add, remove and nameText go
+// by the concrete event's name ("SetupEvent.add").
+template <class Interface>
+struct EventCalls;
+
+#define HOSTSIM_EVENT_CALLS(Interface, Name)                                \
+    template <>                                                             \
+    struct EventCalls<Interface> {                                          \
+        static constexpr size_t add = hostCallIndex(Name ".add");           \
+        static constexpr size_t remove = hostCallIndex(Name ".remove");     \
+        static constexpr size_t nameText = hostCallIndex(Name ".nameText"); \
+    }
+HOSTSIM_EVENT_CALLS(velmora::core::DocumentEvent, "DocumentEvent");
+HOSTSIM_EVENT_CALLS(velmora::core::WorkspaceEvent, "WorkspaceEvent");
+HOSTSIM_EVENT_CALLS(velmora::core::CommandCreatedEvent, "CommandCreatedEvent");
+HOSTSIM_EVENT_CALLS(velmora::core::CommandEvent, "CommandEvent");
+HOSTSIM_EVENT_CALLS(velmora::core::InputChangedEvent, "InputChangedEvent");
+HOSTSIM_EVENT_CALLS(velmora::cam::SetupEvent, "SetupEvent");
+HOSTSIM_EVENT_CALLS(velmora::cam::SetupChangeEvent, "SetupChangeEvent");
+#undef HOSTSIM_EVENT_CALLS
+
 // The view of an event as the add-in sees it.
 template <class Interface, class Handler>
 class EventView final : public View<Interface> {
 public:
     explicit EventView(std::shared_ptr<EventModel<Handler>> model) : model_(std::move(model)) {}
-    bool add(Handler* handler) override { return model_->add(handler); }
-    bool remove(Handler* handler) override { return model_->remove(handler); }
-    char* nameText() override { return makeHostText(model_->key()); }
+    bool add(Handler* handler) override {
+        if (shouldFail(EventCalls<Interface>::add)) return false;
+        return model_->add(handler);
+    }
+    bool remove(Handler* handler) override {
+        if (shouldFail(EventCalls<Interface>::remove)) return false;
+        return model_->remove(handler);
+    }
+    char* nameText() override {
+        if (shouldFail(EventCalls<Interface>::nameText)) return nullptr;
+        return makeHostText(model_->key());
+    }
     void* queryInterface(const char* classType) noexcept override {
         return View<Interface>::template match<Interface, velmora::core::Base>(this, classType);
     }

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "hostsim/document_file.h"
+#include "hostsim/host_calls.h"
 #include "hostsim/paths.h"
 #include "hostsim/views.h"
 
@@ -189,6 +190,8 @@ void Host::reset() {
     s.echo = false;
     s.exportFails = false;
     s.exports.clear();
+    resetCallFaults();
+    s.takeTemporaryFolder();
     s.ensureTemporaryFolder();
 }
 
@@ -591,6 +594,7 @@ void Host::pump(std::chrono::milliseconds duration) {
             // Unregistered since it was fired: the delivery is dropped.
             if (!event || !event->registered) continue;
             auto keep = event->event;
+            const CustomDeliveryScope delivery;
             keep->raise(makeCustomEventArgs(queued.additionalInfo));
         }
         const auto now = std::chrono::steady_clock::now();

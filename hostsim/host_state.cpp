@@ -218,7 +218,7 @@ void HostState::recordMessageBox(MessageBoxRecord record) {
     messageBoxes.push_back(std::move(record));
 }
 
-std::string HostState::temporaryFolder() const {
+void HostState::takeTemporaryFolder() {
     std::string base;
     for (const char* name : {"TMP", "TEMP"}) {
         const char* value = std::getenv(name);
@@ -232,7 +232,7 @@ std::string HostState::temporaryFolder() const {
         base = std::filesystem::temp_directory_path(error).u8string();
     }
     while (base.size() > 1 && (base.back() == '/' || base.back() == '\\')) base.pop_back();
-    return base + "/Velmora";
+    temporaryFolder_ = base + "/Velmora";
 }
 
 void HostState::ensureTemporaryFolder() const {

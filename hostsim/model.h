@@ -129,6 +129,8 @@ struct QueuedCustomEvent {
 };
 
 struct HostState {
+    HostState() { takeTemporaryFolder(); }
+
     // [any-thread] reads
     std::atomic<bool> applicationAvailable{true};
     std::atomic<bool> userInterfaceAvailable{true};
@@ -184,8 +186,15 @@ struct HostState {
     void removeControl(const std::shared_ptr<ControlModel>& control);
 
     void recordMessageBox(MessageBoxRecord record);
-    std::string temporaryFolder() const;
+    // The host's temporary folder, taken from the environment at reset
+    // (takeTemporaryFolder): what the add-in does to the environment later
+    // does not move the host's own files.
+    const std::string& temporaryFolder() const { return temporaryFolder_; }
+    void takeTemporaryFolder();
     void ensureTemporaryFolder() const;
+
+private:
+    std::string temporaryFolder_;
 };
 
 // The one host state of the process.

@@ -2,6 +2,7 @@
 // tabs, panels and controls, and the commands the host makes on a click.
 #include <algorithm>
 
+#include "hostsim/host_calls.h"
 #include "hostsim/views.h"
 
 namespace hostsim {
@@ -12,10 +13,22 @@ using namespace velmora::core;
 class CommandView final : public View<Command> {
 public:
     explicit CommandView(std::shared_ptr<CommandModel> model) : model_(std::move(model)) {}
-    Ptr<CommandEvent> destroy() override { return makeEventView<CommandEvent>(model_->destroy); }
-    Ptr<CommandEvent> execute() override { return makeEventView<CommandEvent>(model_->execute); }
-    Ptr<CommandEvent> executePreview() override { return makeEventView<CommandEvent>(model_->executePreview); }
-    Ptr<InputChangedEvent> inputChanged() override { return makeEventView<InputChangedEvent>(model_->inputChanged); }
+    Ptr<CommandEvent> destroy() override {
+        if (HOSTSIM_CALL_FAILS("Command.destroy")) return {};
+        return makeEventView<CommandEvent>(model_->destroy);
+    }
+    Ptr<CommandEvent> execute() override {
+        if (HOSTSIM_CALL_FAILS("Command.execute")) return {};
+        return makeEventView<CommandEvent>(model_->execute);
+    }
+    Ptr<CommandEvent> executePreview() override {
+        if (HOSTSIM_CALL_FAILS("Command.executePreview")) return {};
+        return makeEventView<CommandEvent>(model_->executePreview);
+    }
+    Ptr<InputChangedEvent> inputChanged() override {
+        if (HOSTSIM_CALL_FAILS("Command.inputChanged")) return {};
+        return makeEventView<InputChangedEvent>(model_->inputChanged);
+    }
     void* queryInterface(const char* classType) noexcept override { return match<Command, Base>(this, classType); }
 
 private:
@@ -25,15 +38,32 @@ private:
 class DefinitionView final : public View<CommandDefinition> {
 public:
     explicit DefinitionView(std::shared_ptr<DefinitionModel> model) : model_(std::move(model)) {}
-    char* idText() override { return makeHostText(model_->id); }
-    char* nameText() override { return makeHostText(model_->name); }
-    char* tooltipText() override { return makeHostText(model_->tooltip); }
-    char* resourceFolderText() override { return makeHostText(model_->resourceFolder); }
+    char* idText() override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinition.idText")) return nullptr;
+        return makeHostText(model_->id);
+    }
+    char* nameText() override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinition.nameText")) return nullptr;
+        return makeHostText(model_->name);
+    }
+    char* tooltipText() override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinition.tooltipText")) return nullptr;
+        return makeHostText(model_->tooltip);
+    }
+    char* resourceFolderText() override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinition.resourceFolderText")) return nullptr;
+        return makeHostText(model_->resourceFolder);
+    }
     Ptr<CommandCreatedEvent> commandCreated() override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinition.commandCreated")) return {};
         return makeEventView<CommandCreatedEvent>(model_->commandCreated);
     }
-    bool isValid() override { return model_->alive; }
+    bool isValid() override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinition.isValid")) return false;
+        return model_->alive;
+    }
     bool deleteObject() override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinition.deleteObject")) return false;
         if (!model_->alive) return false;
         hostState().deleteDefinition(model_);
         return true;
@@ -55,10 +85,12 @@ class DefinitionsView final : public View<CommandDefinitions> {
 public:
     size_t count() override { return hostState().definitions.size(); }
     Ptr<CommandDefinition> item(size_t index) override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinitions.item")) return {};
         const auto& definitions = hostState().definitions;
         return index < definitions.size() ? makeDefinitionView(definitions[index]) : Ptr<CommandDefinition>();
     }
     Ptr<CommandDefinition> itemById(const std::string& id) override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinitions.itemById")) return {};
         auto found = hostState().findDefinition(id);
         if (!found) return {};
         found->noteUse();
@@ -67,6 +99,7 @@ public:
     Ptr<CommandDefinition> addButtonDefinition(const std::string& id, const std::string& name,
                                                const std::string& tooltip,
                                                const std::string& resourceFolder) override {
+        if (HOSTSIM_CALL_FAILS("CommandDefinitions.addButtonDefinition")) return {};
         HostState& state = hostState();
         if (id.empty()) return {};
         if (auto taken = state.findDefinition(id)) {
@@ -85,20 +118,40 @@ public:
 class ControlView final : public View<CommandControl> {
 public:
     explicit ControlView(std::shared_ptr<ControlModel> model) : model_(std::move(model)) {}
-    char* idText() override { return makeHostText(model_->id); }
-    bool isValid() override { return model_->alive; }
+    char* idText() override {
+        if (HOSTSIM_CALL_FAILS("ToolbarControl.idText")) return nullptr;
+        return makeHostText(model_->id);
+    }
+    bool isValid() override {
+        if (HOSTSIM_CALL_FAILS("ToolbarControl.isValid")) return false;
+        return model_->alive;
+    }
     bool deleteObject() override {
+        if (HOSTSIM_CALL_FAILS("ToolbarControl.deleteObject")) return false;
         if (!model_->alive) return false;
         hostState().removeControl(model_);
         return true;
     }
     Ptr<CommandDefinition> commandDefinition() override {
+        if (HOSTSIM_CALL_FAILS("CommandControl.commandDefinition")) return {};
         return model_->definition ? makeDefinitionView(model_->definition) : Ptr<CommandDefinition>();
     }
-    bool isVisible() override { return model_->visible; }
-    bool setIsVisible(bool value) override { return set(model_->visible, value); }
-    bool isPromoted() override { return model_->promoted; }
-    bool setIsPromoted(bool value) override { return set(model_->promoted, value); }
+    bool isVisible() override {
+        if (HOSTSIM_CALL_FAILS("CommandControl.isVisible")) return false;
+        return model_->visible;
+    }
+    bool setIsVisible(bool value) override {
+        if (HOSTSIM_CALL_FAILS("CommandControl.setIsVisible")) return false;
+        return set(model_->visible, value);
+    }
+    bool isPromoted() override {
+        if (HOSTSIM_CALL_FAILS("CommandControl.isPromoted")) return false;
+        return model_->promoted;
+    }
+    bool setIsPromoted(bool value) override {
+        if (HOSTSIM_CALL_FAILS("CommandControl.setIsPromoted")) return false;
+        return set(model_->promoted, value);
+    }
     void* queryInterface(const char* classType) noexcept override {
         if (model_->definition) return match<CommandControl, ToolbarControl, Base>(this, classType);
         return match<ToolbarControl, Base>(this, classType);
@@ -127,16 +180,19 @@ public:
     explicit ControlsView(std::shared_ptr<PanelModel> panel) : panel_(std::move(panel)) {}
     size_t count() override { return panel_->controls.size(); }
     Ptr<ToolbarControl> item(size_t index) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarControls.item")) return {};
         if (index >= panel_->controls.size()) return {};
         return makeView<ToolbarControl, ControlView>(panel_->controls[index]);
     }
     Ptr<ToolbarControl> itemById(const std::string& id) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarControls.itemById")) return {};
         for (const auto& control : panel_->controls)
             if (control->id == id) return makeView<ToolbarControl, ControlView>(control);
         return {};
     }
     Ptr<CommandControl> addCommand(const Ptr<CommandDefinition>& definition, const std::string& positionId,
                                    bool isBefore) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarControls.addCommand")) return {};
         auto* view = dynamic_cast<DefinitionView*>(definition.get());
         if (!view || !view->model()->alive || !panel_->alive) return {};
         const std::string& id = view->model()->id;
@@ -161,9 +217,18 @@ private:
 class PanelView final : public View<ToolbarPanel> {
 public:
     explicit PanelView(std::shared_ptr<PanelModel> model) : model_(std::move(model)) {}
-    char* idText() override { return makeHostText(model_->id); }
-    char* nameText() override { return makeHostText(model_->name); }
-    Ptr<ToolbarControls> controls() override { return makeView<ToolbarControls, ControlsView>(model_); }
+    char* idText() override {
+        if (HOSTSIM_CALL_FAILS("ToolbarPanel.idText")) return nullptr;
+        return makeHostText(model_->id);
+    }
+    char* nameText() override {
+        if (HOSTSIM_CALL_FAILS("ToolbarPanel.nameText")) return nullptr;
+        return makeHostText(model_->name);
+    }
+    Ptr<ToolbarControls> controls() override {
+        if (HOSTSIM_CALL_FAILS("ToolbarPanel.controls")) return {};
+        return makeView<ToolbarControls, ControlsView>(model_);
+    }
     void* queryInterface(const char* classType) noexcept override { return match<ToolbarPanel, Base>(this, classType); }
 
 private:
@@ -184,10 +249,12 @@ class PanelListView final : public View<ToolbarPanelList> {
 public:
     size_t count() override { return allPanels().size(); }
     Ptr<ToolbarPanel> item(size_t index) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarPanelList.item")) return {};
         auto panels = allPanels();
         return index < panels.size() ? makePanelView(panels[index]) : Ptr<ToolbarPanel>();
     }
     Ptr<ToolbarPanel> itemById(const std::string& id) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarPanelList.itemById")) return {};
         auto found = hostState().findPanel(id);
         return found ? makePanelView(found) : Ptr<ToolbarPanel>();
     }
@@ -201,15 +268,18 @@ public:
     explicit TabPanelsView(std::shared_ptr<TabModel> tab) : tab_(std::move(tab)) {}
     size_t count() override { return tab_->panels.size(); }
     Ptr<ToolbarPanel> item(size_t index) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarPanels.item")) return {};
         return index < tab_->panels.size() ? makePanelView(tab_->panels[index]) : Ptr<ToolbarPanel>();
     }
     Ptr<ToolbarPanel> itemById(const std::string& id) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarPanels.itemById")) return {};
         for (const auto& panel : tab_->panels)
             if (panel->id == id) return makePanelView(panel);
         return {};
     }
     Ptr<ToolbarPanel> add(const std::string& id, const std::string& name, const std::string& positionId,
                           bool isBefore) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarPanels.add")) return {};
         HostState& state = hostState();
         if (id.empty() || state.findPanel(id)) return {};
         // A tab that was taken away takes no panels.
@@ -227,8 +297,14 @@ private:
 class TabView final : public View<ToolbarTab> {
 public:
     explicit TabView(std::shared_ptr<TabModel> model) : model_(std::move(model)) {}
-    char* idText() override { return makeHostText(model_->id); }
-    Ptr<ToolbarPanels> toolbarPanels() override { return makeView<ToolbarPanels, TabPanelsView>(model_); }
+    char* idText() override {
+        if (HOSTSIM_CALL_FAILS("ToolbarTab.idText")) return nullptr;
+        return makeHostText(model_->id);
+    }
+    Ptr<ToolbarPanels> toolbarPanels() override {
+        if (HOSTSIM_CALL_FAILS("ToolbarTab.toolbarPanels")) return {};
+        return makeView<ToolbarPanels, TabPanelsView>(model_);
+    }
     void* queryInterface(const char* classType) noexcept override { return match<ToolbarTab, Base>(this, classType); }
 
 private:
@@ -239,10 +315,12 @@ class TabListView final : public View<ToolbarTabList> {
 public:
     size_t count() override { return hostState().tabs.size(); }
     Ptr<ToolbarTab> item(size_t index) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarTabList.item")) return {};
         const auto& tabs = hostState().tabs;
         return index < tabs.size() ? makeView<ToolbarTab, TabView>(tabs[index]) : Ptr<ToolbarTab>();
     }
     Ptr<ToolbarTab> itemById(const std::string& id) override {
+        if (HOSTSIM_CALL_FAILS("ToolbarTabList.itemById")) return {};
         for (const auto& tab : hostState().tabs)
             if (tab->id == id) return makeView<ToolbarTab, TabView>(tab);
         return {};
@@ -271,13 +349,21 @@ public:
         return answerFor(buttons);
     }
     Ptr<WorkspaceEvent> workspaceActivated() override {
+        if (HOSTSIM_CALL_FAILS("UserInterface.workspaceActivated")) return {};
         return makeEventView<WorkspaceEvent>(hostState().workspaceActivated);
     }
     Ptr<CommandDefinitions> commandDefinitions() override {
+        if (HOSTSIM_CALL_FAILS("UserInterface.commandDefinitions")) return {};
         return makeView<CommandDefinitions, DefinitionsView>();
     }
-    Ptr<ToolbarPanelList> allToolbarPanels() override { return makeView<ToolbarPanelList, PanelListView>(); }
-    Ptr<ToolbarTabList> allToolbarTabs() override { return makeView<ToolbarTabList, TabListView>(); }
+    Ptr<ToolbarPanelList> allToolbarPanels() override {
+        if (HOSTSIM_CALL_FAILS("UserInterface.allToolbarPanels")) return {};
+        return makeView<ToolbarPanelList, PanelListView>();
+    }
+    Ptr<ToolbarTabList> allToolbarTabs() override {
+        if (HOSTSIM_CALL_FAILS("UserInterface.allToolbarTabs")) return {};
+        return makeView<ToolbarTabList, TabListView>();
+    }
     void* queryInterface(const char* classType) noexcept override {
         return match<UserInterface, Base>(this, classType);
     }

@@ -1,4 +1,4 @@
-// Expectations on the invariants every add-in keeps (see session_checker.h):
+// Expectations on the invariants every add-in keeps (see hostsim/validate/checker.h):
 // what `ostrel-sim validate` checks, written into the scenarios it shrinks so
 // that a replay fails the same way.
 #include <climits>

@@ -10,8 +10,8 @@
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/paths.h"
 #include "hostsim/sim/scenario.h"
-#include "hostsim/sim/validate.h"
 #include "hostsim/sim/session_environment.h"
+#include "hostsim/validate/validate.h"
 
 namespace {
 
@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             std::cout << ostrelsim::helpText();
+            return 0;
+        } else if (argument == "--list-calls") {
+            std::cout << ostrelsim::hostCallTable();
             return 0;
         } else if (argument == "--addin") {
             if (i + 1 >= argc) return usage("--addin needs a module");

@@ -12,6 +12,7 @@ const std::vector<Action>& actions() {
         addDocumentActions(all);
         addSetupActions(all);
         addInterfaceActions(all);
+        addFaultActions(all);
         addExpectActions(all);
         addInvariantActions(all);
         return all;
@@ -82,7 +83,8 @@ bool playLine(Context& context, const std::string& line) {
         }
         words.erase(words.begin(), words.begin() + static_cast<long>(used));
         step = action->prepare(Arguments(std::move(words), action->name));
-        injectsFault = action->name == "raise" || action->name == "setup raise";
+        injectsFault = action->name == "raise" || action->name == "setup raise" || action->name == "fail" ||
+                       action->name == "env";
     } catch (const std::exception& e) {
         context.errors << context.file << ":" << context.line << ": " << e.what() << std::endl;
         return false;
@@ -106,6 +108,7 @@ std::string helpText() {
         // clang-format off
         "Usage: ostrel-sim --addin MODULE [--addin MODULE...] [--quiet] [--keep-going] SCENARIO\n"
         "       ostrel-sim --help\n"
+        "       ostrel-sim --list-calls                  (the host calls `fail` takes, as a markdown table)\n"
         "       ostrel-sim validate --addin MODULE ...   (random sessions; see ostrel-sim validate --help)\n"
         "\n"
         "Plays a scenario against the simulated Ostrel host: resets the host, loads each add-in MODULE (a shared\n"
@@ -121,6 +124,7 @@ std::string helpText() {
         "  --quiet         do not print message boxes as they are shown\n"
         "  --keep-going    report a line in error and go on with the next (for typing at the prompt)\n"
         "  --help          this text\n"
+        "  --list-calls    every host call `fail` takes, with its failure form (a markdown table)\n"
         "\n"
         "Exit status: 0 when every line was played and every expectation held; 1 when an expectation failed or\n"
         "an add-in let an exception escape; 2 when a line is in error (reported as \"<file>:<line>: <what>\";\n"

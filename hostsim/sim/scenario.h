@@ -14,7 +14,7 @@
 #include "hostsim/control.h"
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/log_watch.h"
-#include "hostsim/sim/session_checker.h"
+#include "hostsim/validate/checker.h"
 #include "hostsim/sim/tokenizer.h"
 
 namespace ostrelsim {
@@ -99,6 +99,11 @@ void addSetupActions(std::vector<Action>& table);
 void addInterfaceActions(std::vector<Action>& table);
 void addExpectActions(std::vector<Action>& table);
 void addInvariantActions(std::vector<Action>& table);
+void addFaultActions(std::vector<Action>& table);
+
+// Every host call that can fail and its failure form, as a markdown table
+// (`ostrel-sim --list-calls`; the README holds the same).
+std::string hostCallTable();
 
 // The --help text: usage, the line syntax, and every action with its syntax,
 // description and example.

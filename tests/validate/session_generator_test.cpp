@@ -2,7 +2,7 @@
 // one seed's session is fixed here, so another platform or standard library
 // that generated otherwise fails), faults only from the level that brings
 // them, and lines that the scenario language reads.
-#include "hostsim/sim/session_generator.h"
+#include "hostsim/validate/generator.h"
 
 #include <gtest/gtest.h>
 

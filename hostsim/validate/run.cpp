@@ -1,13 +1,13 @@
-// One child run of a session, the shrinking of a failing one, and the scenario
-// file a failure is handed back in.
-#include <algorithm>
+// One child run of a session: its sandbox, the child, and what its output
+// says about how it ended.
+#include "hostsim/validate/run.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "hostsim/sim/session_checker.h"
-#include "hostsim/sim/validate.h"
+#include "hostsim/validate/validate.h"
 #include "platform/child_process.h"
 
 namespace ostrelsim {
@@ -25,12 +25,6 @@ std::string readAll(const fs::path& path) {
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-}
-
-std::string joined(const std::vector<GeneratedStep>& steps) {
-    std::string text;
-    for (const auto& step : steps) text += step.text() + "\n";
-    return text;
 }
 
 std::string lineAround(const std::string& output, const std::string& needle) {
@@ -131,7 +125,7 @@ RunOutcome runSession(const ValidateSettings& settings, const std::vector<Genera
     fs::remove_all(work, ignored);
     for (const char* folder : {"appdata", "tmp", "temp"}) fs::create_directories(work / folder, ignored);
     const fs::path scenario = work / "session.scenario";
-    writeText(scenario, joined(steps));
+    writeText(scenario, scenarioText(steps));
     const fs::path registry = work / "registry.reg";
     // A build manager that does nothing, so clicks export and start it
     // without opening anything on the machine.
@@ -154,139 +148,6 @@ RunOutcome runSession(const ValidateSettings& settings, const std::vector<Genera
     request.timeout = std::chrono::seconds(settings.timeoutSeconds);
     const platform::ChildResult result = platform::runChild(request);
     return classify(result, readAll(work / "output.txt"), settings.timeoutSeconds);
-}
-
-std::vector<GeneratedStep> shrinkSession(const ValidateSettings& settings, std::vector<GeneratedStep> steps,
-                                         const std::string& invariant, const std::string& workDir, int budget,
-                                         RunOutcome& last) {
-    auto failsAlike = [&](const std::vector<GeneratedStep>& candidate) {
-        if (budget <= 0) return false;
-        --budget;
-        RunOutcome outcome = runSession(settings, candidate, workDir);
-        if (outcome.held || outcome.invariant != invariant) return false;
-        last = outcome;
-        return true;
-    };
-    // Steps after the one that broke the invariant play no part in it.
-    if (last.badLine > 0 && static_cast<size_t>(last.badLine) < steps.size()) {
-        std::vector<GeneratedStep> head(steps.begin(), steps.begin() + last.badLine);
-        if (failsAlike(head)) steps = head;
-    }
-    // Delta debugging over the steps: drop chunks while the failure stays.
-    size_t chunks = 2;
-    while (steps.size() >= 2 && budget > 0) {
-        const size_t size = (steps.size() + chunks - 1) / chunks;
-        bool reduced = false;
-        for (size_t start = 0; start < steps.size() && budget > 0; start += size) {
-            std::vector<GeneratedStep> rest(steps.begin(), steps.begin() + static_cast<long>(start));
-            rest.insert(rest.end(), steps.begin() + static_cast<long>(std::min(start + size, steps.size())),
-                        steps.end());
-            if (failsAlike(rest)) {
-                steps = rest;
-                chunks = std::max<size_t>(chunks - 1, 2);
-                reduced = true;
-                break;
-            }
-        }
-        if (reduced) continue;
-        if (chunks >= steps.size()) break;
-        chunks = std::min(chunks * 2, steps.size());
-    }
-    // Then each step's options, one at a time.
-    for (size_t i = 0; i < steps.size() && budget > 0; ++i)
-        for (size_t word = steps[i].words.size(); word-- > steps[i].fixed && budget > 0;) {
-            auto candidate = steps;
-            candidate[i].words.erase(candidate[i].words.begin() + static_cast<long>(word));
-            if (failsAlike(candidate)) steps = candidate;
-        }
-    // Lines the run skipped changed nothing: without them the scenario plays
-    // in plain ostrel-sim too.
-    // Where a skipped line still counts as a step (a fault of the step before
-    // explains a "Failed" line), it becomes a line that only prints.
-    if (!last.skippedLines.empty()) {
-        const std::vector<long> skipped = last.skippedLines;
-        auto isSkipped = [&](size_t i) {
-            return std::find(skipped.begin(), skipped.end(), static_cast<long>(i + 1)) != skipped.end();
-        };
-        std::vector<GeneratedStep> played, marked;
-        for (size_t i = 0; i < steps.size(); ++i) {
-            if (!isSkipped(i)) played.push_back(steps[i]);
-            marked.push_back(isSkipped(i) ? GeneratedStep{{"print", "\"(a step the host refused)\""}, 2}
-                                          : steps[i]);
-        }
-        budget += 2;
-        if (failsAlike(played))
-            steps = played;
-        else if (failsAlike(marked))
-            steps = marked;
-    }
-    return steps;
-}
-
-namespace {
-
-// The expectation that states an invariant, for the scenario a failure is
-// handed back in; empty for a crash, hang or sanitizer report, which fail the
-// replay by themselves.
-std::string expectationFor(const std::string& invariant) {
-    static const std::pair<const char*, const char*> table[] = {
-        {kLifecycleInvariant, "expect lifecycle"},
-        {kUnexplainedFailureInvariant, "expect failures-explained"},
-        {kEscapedExceptionInvariant, "expect no-escapes"},
-        {kHandlersLeftInvariant, "expect handlers total 0"},
-        {kCustomEventsLeftInvariant, "expect custom-events 0"},
-        {kHostTextsLeftInvariant, "expect host-texts 0"},
-        {kCommandsLeftInvariant, "expect addin-commands 0"},
-        {kInstancesLeftInvariant, "expect instances 0"},
-        {kMachineFilesLeftInvariant, "expect machine-files 0"}};
-    for (const auto& entry : table)
-        if (invariant == entry.first) return entry.second;
-    return "";
-}
-
-GeneratedStep lineStep(const std::string& text) {
-    GeneratedStep step;
-    step.words = {text};
-    step.fixed = 1;
-    return step;
-}
-
-}  // namespace
-
-std::string writeShrunkScenario(const ValidateSettings& settings, uint64_t seed,
-                                const std::vector<GeneratedStep>& steps, const RunOutcome& outcome,
-                                const std::string& firstBadLine) {
-    std::vector<GeneratedStep> lines = steps;
-    const std::string expectation = expectationFor(outcome.invariant);
-    if (!expectation.empty()) {
-        if (outcome.badLine > 0 && static_cast<size_t>(outcome.badLine) <= lines.size()) {
-            lines.insert(lines.begin() + outcome.badLine, lineStep(expectation));
-        } else {
-            // The final stop of a validation run, with the host reachable.
-            lines.push_back(lineStep("application available"));
-            lines.push_back(lineStep("ui available"));
-            lines.push_back(lineStep("addin stop"));
-            lines.push_back(lineStep(expectation));
-        }
-    }
-    const fs::path file = fs::u8path(settings.outDir) / (std::to_string(seed) + ".scenario");
-    const std::string replay = "ostrel-sim --addin " + settings.module + " " + file.u8string();
-    std::string header = "# ostrel-sim validate: seed " + std::to_string(seed) + ", level " +
-                         std::to_string(settings.level) + "\n# Broken invariant: " + outcome.invariant + "\n";
-    if (!outcome.detail.empty()) header += "#   " + outcome.detail + "\n";
-    header += "# First bad line: " + firstBadLine +
-              "\n# Replay (with APPDATA, TMP and TEMP pointing into a fresh folder): " + replay + "\n";
-
-    // The plain replay must fail the same way; say so when it does not.
-    const RunOutcome replayed = runSession(
-        settings, lines,
-        (fs::u8path(settings.outDir) / "work" / ("replay-" + std::to_string(seed))).u8string(), false);
-    if (replayed.held)
-        header += "# Note: a plain replay of these lines did not fail; the run that found it did.\n";
-    writeText(file, header + joined(lines));
-    std::error_code ignored;
-    fs::remove_all(fs::u8path(settings.outDir) / "work" / ("replay-" + std::to_string(seed)), ignored);
-    return file.u8string();
 }
 
 }  // namespace ostrelsim

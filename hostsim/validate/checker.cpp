@@ -1,4 +1,4 @@
-#include "hostsim/sim/session_checker.h"
+#include "hostsim/validate/checker.h"
 
 #include <filesystem>
 
@@ -40,6 +40,8 @@ void SessionChecker::start() {
 
 bool SessionChecker::faultInForce() const {
     if (!host_.applicationAvailable() || !host_.userInterfaceAvailable() || host_.exportFails()) return true;
+    // A host call answered its failure form during the step, or more are to come.
+    if (host_.callFailuresPending() || host_.callFailuresAnswered() != failuresAnsweredAtStep_) return true;
     for (const auto& document : host_.documents())
         for (const auto& setup : document.setups)
             if (setup.machine && (setup.machine->writeFails || setup.machine->rawMachineFile)) return true;
@@ -48,6 +50,7 @@ bool SessionChecker::faultInForce() const {
 
 void SessionChecker::beginStep(bool injectsFault) {
     endStep();
+    failuresAnsweredAtStep_ = host_.callFailuresAnswered();
     steps_.push_back({log_.size(), injectsFault || faultInForce()});
     faultSeen_ = faultSeen_ || steps_.back().explainsFailures;
 }

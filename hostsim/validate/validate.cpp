@@ -1,6 +1,6 @@
 // `ostrel-sim validate`: the command line, the runs (each in its own child,
 // J at a time), progress and the summary.
-#include "hostsim/sim/validate.h"
+#include "hostsim/validate/validate.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "hostsim/sim/tokenizer.h"
+#include "hostsim/validate/shrinker.h"
 #include "platform/child_process.h"
 
 namespace ostrelsim {

@@ -1,4 +1,4 @@
-#include "hostsim/sim/session_generator.h"
+#include "hostsim/validate/generator.h"
 
 #include <algorithm>
 #include <map>
@@ -433,6 +433,12 @@ std::string GeneratedStep::text() const {
     std::string line;
     for (const auto& word : words) line += (line.empty() ? "" : " ") + word;
     return line;
+}
+
+std::string scenarioText(const std::vector<GeneratedStep>& steps) {
+    std::string text;
+    for (const auto& step : steps) text += step.text() + "\n";
+    return text;
 }
 
 std::vector<std::string> splitOptions(const std::string& options) {

@@ -12,7 +12,8 @@
 #include <iostream>
 
 #include "hostsim/sim/scenario.h"
-#include "hostsim/sim/validate.h"
+#include "hostsim/validate/run.h"
+#include "hostsim/validate/validate.h"
 
 namespace ostrelsim {
 namespace {

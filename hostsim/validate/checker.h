@@ -8,13 +8,13 @@
 // step during which it was written. It is explained when that step or the one
 // before injects a host fault itself (an event without a setup or without
 // arguments), or when, at the start or the end of either, a fault is in force:
-// the application or the user interface unavailable, exports failing, or a
+// the application or the user interface unavailable, exports failing, a
 // setup whose machine file fails to write or holds raw (possibly malformed)
-// text. The lines of the heartbeat's timing thread ("heartBeatThreadFunc"),
-// which logs on its own time, are explained by any fault earlier in the
-// session, and a failed stop ("ZOVA::stop") by a failed run before it (the
-// stop then fails at the heart beat's join, as it must). Any other "Failed"
-// line is a fault of the add-in.
+// text, or host call failures still pending (`fail`); a step during which a
+// host call answered its failure form injects a fault too. The lines of the heartbeat's timing thread
+// ("heartBeatThreadFunc"), which logs on its own time, are explained by any fault earlier in the session, and
+// a failed stop ("ZOVA::stop") by a failed run before it (the stop then fails at the heart beat's join, as it
+// must). Any other "Failed" line is a fault of the add-in.
 #pragma once
 
 #include <cstdint>
@@ -101,6 +101,7 @@ private:
     size_t failureStep_ = 0;
     bool faultSeen_ = false;
     bool runFailed_ = false;
+    size_t failuresAnsweredAtStep_ = 0;
     std::map<std::string, Instance> instances_;
     std::optional<Breach> lifecycleBreach_;
     std::optional<Breach> failureBreach_;
