@@ -11,6 +11,7 @@
 //   --findings=DIR     also write each shrunk scenario to DIR/model-<seed>.scenario (ZOVA_MODEL_FINDINGS)
 //   --max-failures=N   sessions that may fail before the test stops looking (ZOVA_MODEL_MAX_FAILURES; default
 //   3)
+//   --level=N          the generator's level, 1 to 7 (ZOVA_MODEL_LEVEL; default 5, see below)
 //   --shrink=0         name each failing session's first mismatch without shrinking it (ZOVA_MODEL_SHRINK),
 //                      to survey many seeds quickly
 #include <gtest/gtest.h>
@@ -24,11 +25,11 @@
 #include <iterator>
 #include <string>
 
-#include "hostsim/sim/session_generator.h"
+#include "hostsim/validate/generator.h"
+#include "hostsim/validate/shrinker.h"
 #include "machine_claim.h"
 #include "platform/child_process.h"
 #include "session_player.h"
-#include "step_shrinker.h"
 
 namespace {
 
@@ -44,17 +45,20 @@ struct Options {
     long maxFailures = 3;
     std::string findings;
     bool shrink = true;
+    int level = 5;
 };
 
 Options options;
 
-// Host faults up to exports that fail and machine files that fail to write or
-// hold raw text. Left out, as no user could say what the toolbar should show:
+// The suite plays level 5: host faults up to exports that fail and machine
+// files that fail to write or hold raw text. Levels 6 and 7 add outages of the
+// user interface and the application, after which the model demands nothing
+// of the toolbar until the add-in is stopped (product_model.h). Left out at
+// every level, as no user could say what the toolbar should show:
 // setup events raised without their setup (the host claims a change it did
 // not make), and machine files that are not well-formed XML (the framework
 // lets the parse error end the whole document event that read it, so what the
 // other setups of that document get depends on the order of the walk).
-constexpr int kLevel = 5;
 
 // The Quelvar family as the generator should offer it: by everything, by its
 // id alone (in capitals, beside a vendor another machine has), by technology.
@@ -66,7 +70,7 @@ std::vector<GeneratedStep> session(unsigned long long seed, int steps) {
     ostrelsim::SessionRequest request;
     request.seed = seed;
     request.steps = steps;
-    request.level = kLevel;
+    request.level = options.level;
     request.machines = kClaimedMachines;
     std::vector<GeneratedStep> kept;
     for (auto& step : ostrelsim::generateSession(request)) {
@@ -96,11 +100,13 @@ productmodel::PlayerSettings settings(const std::string& folder) {
 // broken rule after the step that broke it.
 std::string scenarioText(unsigned long long seed, const std::vector<GeneratedStep>& steps,
                          const Mismatch& mismatch, bool replayFails) {
-    std::string text =
-        "# Product model: seed " + std::to_string(seed) + ", level " + std::to_string(kLevel) +
-        "\n# Broken rule: " + mismatch.rule + "\n#   " + mismatch.detail +
-        "\n# Replay (with APPDATA, TMP and TEMP pointing into a fresh folder): ostrel-sim --addin "
-        "QuelvarAddIn.so <this file>\n";
+    std::string text = "# Product model: seed " + std::to_string(seed) + ", level " +
+                       std::to_string(options.level) + "\n# Broken rule: " + mismatch.rule + "\n#   " +
+                       mismatch.detail +
+                       "\n# Replay with APPDATA, TMP and TEMP pointing into a fresh folder (TEMP holding a "
+                       "Velmora folder) and a\n"
+                       "# build manager registered in the file ZOVA_REGISTRY names: ostrel-sim --addin "
+                       "QuelvarAddIn.so <this file>\n";
     if (!replayFails) text += "# Note: a plain replay of these lines did not fail; the model run did.\n";
     for (size_t i = 0; i < steps.size(); ++i) {
         text += steps[i].text() + "\n";
@@ -137,9 +143,8 @@ bool plainReplayFails(const std::string& scenario) {
 // reports it; answers the scenario text.
 std::string reportFailure(unsigned long long seed, std::vector<GeneratedStep> steps, Mismatch mismatch) {
     const auto player = settings("shrink");
-    steps.resize(mismatch.step + 1);
     Mismatch last = mismatch;
-    const auto shrunk = productmodel::shrinkSteps(
+    const auto shrunk = ostrelsim::shrinkSteps(
         steps,
         [&](const std::vector<GeneratedStep>& candidate) {
             const PlayOutcome outcome = productmodel::playSession(player, candidate, true);
@@ -147,7 +152,7 @@ std::string reportFailure(unsigned long long seed, std::vector<GeneratedStep> st
             last = *outcome.mismatch;
             return true;
         },
-        800);
+        800, static_cast<long>(mismatch.step + 1));
     // The last failing candidate may not be the one kept: play it once more.
     const PlayOutcome final = productmodel::playSession(player, shrunk, true);
     if (final.mismatch && final.mismatch->rule == mismatch.rule) last = *final.mismatch;
@@ -155,7 +160,8 @@ std::string reportFailure(unsigned long long seed, std::vector<GeneratedStep> st
     text = scenarioText(seed, shrunk, last, plainReplayFails(text));
     if (!options.findings.empty()) {
         fs::create_directories(fs::u8path(options.findings));
-        std::ofstream(fs::u8path(options.findings) / ("model-" + std::to_string(seed) + ".scenario"),
+        std::ofstream(fs::u8path(options.findings) / ("model-level" + std::to_string(options.level) +
+                                                      "-seed" + std::to_string(seed) + ".scenario"),
                       std::ios::binary)
             << text;
     }
@@ -203,19 +209,21 @@ int main(int argc, char** argv) {
     auto fromEnvironment = [](const char* name, std::string& value) {
         if (const char* text = std::getenv(name)) value = text;
     };
-    std::string steps, seed, sessionSteps, maxFailures, shrink;
+    std::string steps, seed, sessionSteps, maxFailures, shrink, level;
     fromEnvironment("ZOVA_MODEL_STEPS", steps);
     fromEnvironment("ZOVA_MODEL_SEED", seed);
     fromEnvironment("ZOVA_MODEL_SESSION_STEPS", sessionSteps);
     fromEnvironment("ZOVA_MODEL_MAX_FAILURES", maxFailures);
     fromEnvironment("ZOVA_MODEL_FINDINGS", options.findings);
     fromEnvironment("ZOVA_MODEL_SHRINK", shrink);
+    fromEnvironment("ZOVA_MODEL_LEVEL", level);
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (!(option(argument, "--steps", steps) || option(argument, "--first-seed", seed) ||
               option(argument, "--session-steps", sessionSteps) ||
               option(argument, "--findings", options.findings) ||
-              option(argument, "--max-failures", maxFailures) || option(argument, "--shrink", shrink))) {
+              option(argument, "--max-failures", maxFailures) || option(argument, "--shrink", shrink) ||
+              option(argument, "--level", level))) {
             std::cerr << "model_test: unknown option " << argument << "\n";
             return 2;
         }
@@ -226,12 +234,17 @@ int main(int argc, char** argv) {
         if (!sessionSteps.empty()) options.sessionSteps = std::stol(sessionSteps);
         if (!maxFailures.empty()) options.maxFailures = std::stol(maxFailures);
         if (!shrink.empty()) options.shrink = std::stol(shrink) != 0;
+        if (!level.empty()) options.level = static_cast<int>(std::stol(level));
     } catch (const std::exception&) {
         std::cerr << "model_test: --steps, --first-seed, --session-steps and --max-failures take numbers\n";
         return 2;
     }
     if (options.steps < 1 || options.sessionSteps < 1 || options.maxFailures < 1) {
         std::cerr << "model_test: counts start at 1\n";
+        return 2;
+    }
+    if (options.level < 1 || options.level > 7) {
+        std::cerr << "model_test: --level takes 1 to 7 (the model does not follow failing host calls)\n";
         return 2;
     }
     return RUN_ALL_TESTS();

@@ -55,6 +55,8 @@ void ProductModel::afterStep(const std::string& action, const std::vector<hostsi
     for (auto it = entries_.begin(); it != entries_.end();)
         it = present.count(it->first) ? std::next(it) : entries_.erase(it);
 
+    if (!reachable) settled_ = false;
+    if (!running && reachable) settled_ = true;
     running_ = running;
     reachable_ = reachable;
     active_ = active;
@@ -90,7 +92,7 @@ void ProductModel::scan(const hostsim::DocumentState& document) {
 }
 
 std::optional<bool> ProductModel::buttonShown() const {
-    if (running_ && !reachable_) return std::nullopt;
+    if (running_ && !(reachable_ && settled_)) return std::nullopt;
     return send_.has_value();
 }
 

@@ -12,6 +12,12 @@
 // machine shares the id, the vendor or the technology with the one it last
 // read; a setup whose machine file does not parse keeps what it had.
 //
+// While the host cannot be reached the model demands nothing of the toolbar,
+// and after such an outage nothing until the add-in is stopped: what reached
+// the add-in meanwhile reached it in part, and no later event is bound to
+// re-establish the button (the heartbeat may or may not). A stop must leave no
+// button, outage or not.
+//
 // Setup events count on the setup's own document. A CAM product that the
 // simulated host adds to an open document without the CAM workspace
 // (`cam DOC`) is watched from that document's next activation, opening, or CAM
@@ -49,8 +55,9 @@ public:
     void afterStep(const std::string& action, const std::vector<hostsim::DocumentState>& documents,
                    bool running, bool reachable);
 
-    // Empty: the model demands nothing of the toolbar now (the host cannot be
-    // reached). Otherwise whether the button must be shown.
+    // Empty: the model demands nothing of the toolbar now (an outage of the
+    // host, or one since the last stop). Otherwise whether the button must be
+    // shown.
     std::optional<bool> buttonShown() const;
     // What a click sends while the button must be shown.
     std::optional<ExpectedSend> send() const { return send_; }
@@ -66,6 +73,7 @@ private:
 
     bool running_ = false;
     bool reachable_ = true;
+    bool settled_ = true;  // no outage since the last stop
     std::optional<std::string> active_;
     std::set<std::string> open_;
     std::set<std::string> watched_;

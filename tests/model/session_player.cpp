@@ -1,5 +1,6 @@
 #include "session_player.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,10 @@ namespace fs = std::filesystem;
 const char* const kCommandId = "Lumaret";
 const char* const kPanelId = "CAMAdditiveActionPanel";
 const char* const kExportFailed = "Export of project failed.";
-const char* const kExportFailedTitle = "Quelvar Lumaret Addin";
+const char* const kCommandTitle = "Quelvar Lumaret Addin";
+// What a click may say when the model does not judge it: the command's own
+// reports of a document or machine it cannot find, or of a failed export.
+const char* const kClickReports[] = {"Machine not found.", "Cam workspace not found.", kExportFailed};
 // How long a started build manager may take to show up: only a machine that
 // cannot start a program at all comes near it.
 constexpr auto kStartPatience = std::chrono::seconds(30);
@@ -77,8 +81,12 @@ struct Sandbox {
     std::string tempText;
 
     Sandbox(const PlayerSettings& settings) {
-        root = fs::u8path(settings.workRoot) / "session";
+        // A folder of its own for every session: a build manager that a click
+        // started late must not write into the next session's record.
+        static unsigned long sessions = 0;
         std::error_code ignored;
+        fs::remove_all(fs::u8path(settings.workRoot) / ("session-" + std::to_string(sessions)), ignored);
+        root = fs::u8path(settings.workRoot) / ("session-" + std::to_string(++sessions));
         fs::remove_all(root, ignored);
         temp = root / "temp";
         // The export goes into TEMP's Velmora folder, which the user's system has.
@@ -117,8 +125,8 @@ public:
         model_.afterStep("", host_.documents(), addin_.running(), reachable());
         for (size_t i = 0; i < steps.size() && !outcome.mismatch; ++i) {
             const ostrelsim::GeneratedStep& step = steps[i];
-            Before before{model_.send(), buttonShown(host_), host_.exportFails(), host_.messageBoxes().size(),
-                          host_.exports().size()};
+            Before before{model_.send(),       model_.buttonShown().has_value(), buttonShown(host_),
+                          host_.exportFails(), host_.messageBoxes().size(),      host_.exports().size()};
             ++context_.line;
             const bool played = ostrelsim::playLine(context_, step.text());
             ++outcome.played;
@@ -132,6 +140,9 @@ public:
             model_.afterStep(actionOf(step), host_.documents(), addin_.running(), reachable());
             outcome.mismatch = check(step, before, i);
         }
+        // The add-in is stopped by a host it can reach, as ostrel-sim ends a session.
+        host_.setApplicationAvailable(true);
+        host_.setUserInterfaceAvailable(true);
         addin_.stop();
         host_.reset();
         addin_.unload();
@@ -141,11 +152,19 @@ public:
 private:
     struct Before {
         std::optional<ExpectedSend> send;
+        bool known;
         bool shown;
         bool exportFails;
         size_t messageBoxes;
         size_t exports;
     };
+
+    // A path under TEMP as a scenario writes it.
+    std::string inTemp(const std::string& path) const {
+        return path.compare(0, sandbox_.tempText.size(), sandbox_.tempText) == 0
+                   ? "${TEMP}" + path.substr(sandbox_.tempText.size())
+                   : path;
+    }
 
     bool reachable() const { return host_.applicationAvailable() && host_.userInterfaceAvailable(); }
 
@@ -155,7 +174,12 @@ private:
             return Mismatch{rule, detail, index, expectation};
         };
         // A click on the button the model shows; a click on none does nothing.
-        const bool clicked = step.text() == "click *" && before.shown && before.send;
+        // A click while the model demands nothing of the toolbar is not judged,
+        // but what it exported starts the build manager, and it may say only
+        // that the export failed.
+        const bool click = step.text() == "click *";
+        const bool clicked = click && before.shown && before.send && before.known;
+        const bool unjudged = click && before.shown && !before.known;
         size_t expectedBoxes = before.messageBoxes;
         size_t expectedExports = before.exports;
         if (clicked) {
@@ -173,7 +197,7 @@ private:
                 if (exports.size() == before.exports + 1 && exports.back() != path)
                     return mismatch("click exported another file",
                                     "a click in " + quoted(send.document) + " exported " +
-                                        quoted(exports.back()) + ", not " + quoted(path),
+                                        quoted(inTemp(exports.back())) + ", not " + quoted(inTemp(path)),
                                     "expect file " + quoted("${TEMP}/Velmora/" + send.fileName) + " exists");
                 if (exports.size() == before.exports + 1) {
                     const std::string problem = exportedBodiesProblem(path, send.bodies);
@@ -188,6 +212,12 @@ private:
                     return mismatch("build manager not started with the export", *wrong, "");
             }
         }
+        if (unjudged && host_.exports().size() > before.exports) {
+            expectedExports = host_.exports().size();
+            expectedStarts_ += expectedExports - before.exports;
+            if (auto wrong = awaitStart(host_.exports().back()))
+                return mismatch("build manager not started with the export", *wrong, "");
+        }
         if (host_.exports().size() != expectedExports)
             return mismatch("export not asked for",
                             std::to_string(host_.exports().size() - before.exports) + " file(s) exported, " +
@@ -195,9 +225,12 @@ private:
                             "expect exports " + std::to_string(expectedExports));
         const auto& boxes = host_.messageBoxes();
         for (size_t b = before.messageBoxes; b < boxes.size(); ++b) {
-            const bool expected = clicked && before.exportFails && b == before.messageBoxes &&
-                                  boxes[b].text == kExportFailed && boxes[b].title == kExportFailedTitle &&
-                                  boxes[b].icon == 2 && boxes[b].buttons == 0;
+            const bool report =
+                boxes[b].title == kCommandTitle && boxes[b].icon == 2 && boxes[b].buttons == 0;
+            const bool expected = report && b == before.messageBoxes &&
+                                  ((clicked && before.exportFails && boxes[b].text == kExportFailed) ||
+                                   (unjudged && std::find(std::begin(kClickReports), std::end(kClickReports),
+                                                          boxes[b].text) != std::end(kClickReports)));
             if (!expected)
                 return mismatch("message box not asked for",
                                 "message box " + quoted(boxes[b].title) + ": " + quoted(boxes[b].text),
@@ -205,7 +238,7 @@ private:
         }
         if (boxes.size() < expectedBoxes)
             return mismatch("message box missing", "a click whose export failed said nothing",
-                            "expect message " + quoted(kExportFailed) + " " + quoted(kExportFailedTitle));
+                            "expect message " + quoted(kExportFailed) + " " + quoted(kCommandTitle));
         const size_t starts = readLines(sandbox_.starts).size();
         if (starts > expectedStarts_)
             return mismatch(

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hostsim/sim/session_generator.h"
+#include "hostsim/validate/generator.h"
 
 namespace productmodel {
 
