@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -144,18 +145,32 @@ bool plainReplayFails(const std::string& scenario) {
 std::string reportFailure(unsigned long long seed, std::vector<GeneratedStep> steps, Mismatch mismatch) {
     const auto player = settings("shrink");
     Mismatch last = mismatch;
-    const auto shrunk = ostrelsim::shrinkSteps(
-        steps,
-        [&](const std::vector<GeneratedStep>& candidate) {
-            const PlayOutcome outcome = productmodel::playSession(player, candidate, true);
-            if (!outcome.mismatch || outcome.mismatch->rule != mismatch.rule) return false;
-            last = *outcome.mismatch;
-            return true;
-        },
-        800, static_cast<long>(mismatch.step + 1));
-    // The last failing candidate may not be the one kept: play it once more.
-    const PlayOutcome final = productmodel::playSession(player, shrunk, true);
-    if (final.mismatch && final.mismatch->rule == mismatch.rule) last = *final.mismatch;
+    auto failsAlike = [&](const std::vector<GeneratedStep>& candidate, bool refuseErrors) {
+        const PlayOutcome outcome = productmodel::playSession(player, candidate, refuseErrors);
+        if (!outcome.mismatch || outcome.mismatch->rule != mismatch.rule) return false;
+        last = *outcome.mismatch;
+        return true;
+    };
+    // Lines that name what a dropped step made are refused by the host and
+    // change nothing, so the shrinking plays past them; they are left out at
+    // the end, so that the scenario plays in plain ostrel-sim, where a refused
+    // line ends the play.
+    std::vector<GeneratedStep> shrunk = ostrelsim::shrinkSteps(
+        steps, [&](const std::vector<GeneratedStep>& candidate) { return failsAlike(candidate, false); }, 800,
+        static_cast<long>(mismatch.step + 1));
+    const PlayOutcome tolerant = productmodel::playSession(player, shrunk, false);
+    std::vector<GeneratedStep> played;
+    for (size_t i = 0; i < shrunk.size(); ++i)
+        if (std::find(tolerant.refused.begin(), tolerant.refused.end(), i) == tolerant.refused.end())
+            played.push_back(shrunk[i]);
+    if (failsAlike(played, true)) {
+        shrunk = played;
+    } else {
+        shrunk = ostrelsim::shrinkSteps(
+            steps, [&](const std::vector<GeneratedStep>& candidate) { return failsAlike(candidate, true); },
+            800, static_cast<long>(mismatch.step + 1));
+        failsAlike(shrunk, true);
+    }
     std::string text = scenarioText(seed, shrunk, last, false);
     text = scenarioText(seed, shrunk, last, plainReplayFails(text));
     if (!options.findings.empty()) {

@@ -131,7 +131,7 @@ public:
             const bool played = ostrelsim::playLine(context_, step.text());
             ++outcome.played;
             if (!played) {
-                ++outcome.refused;
+                outcome.refused.push_back(i);
                 if (refuseErrors) {
                     outcome.mismatch = Mismatch{"line refused", step.text(), i, ""};
                     break;

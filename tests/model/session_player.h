@@ -32,9 +32,9 @@ struct Mismatch {
 
 struct PlayOutcome {
     std::optional<Mismatch> mismatch;
-    size_t played = 0;      // steps played
-    size_t refused = 0;     // lines the host refused (naming what is gone)
-    std::string loadError;  // the module could not be loaded
+    size_t played = 0;            // steps played
+    std::vector<size_t> refused;  // indices of the lines the host refused (naming what is gone)
+    std::string loadError;        // the module could not be loaded
 };
 
 // Rule names.
