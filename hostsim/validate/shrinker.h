@@ -28,10 +28,11 @@ std::vector<GeneratedStep> shrinkSession(const ValidateSettings& settings, std::
                                          const std::string& invariant, const std::string& workDir, int budget,
                                          RunOutcome& last);
 
-// Writes DIR/<seed>.scenario with its comment header and the expectations that
-// state the broken invariant; answers its path.
-std::string writeShrunkScenario(const ValidateSettings& settings, uint64_t seed,
-                                const std::vector<GeneratedStep>& steps, const RunOutcome& outcome,
-                                const std::string& firstBadLine);
+// Writes DIR/<name>.scenario with its comment header (`origin` says where
+// the session came from: "seed 7, level 10") and the expectations that state
+// the broken invariant; answers its path.
+std::string writeShrunkScenario(const ValidateSettings& settings, const std::string& name,
+                                const std::string& origin, const std::vector<GeneratedStep>& steps,
+                                const RunOutcome& outcome, const std::string& firstBadLine);
 
 }  // namespace ostrelsim
