@@ -109,6 +109,13 @@ void InstanceRule::stepEnded(const StepFacts& facts) {
         record.faultyMachineFile = false;
         // Activation and opening walk every setup of the document.
         const bool walked = isNew || facts.ran || (document.active && !before->second.active);
+        // A CAM product that came to an open document is met when the user
+        // next enters the document (or its CAM workspace): until a walk, its
+        // setups are not judged.
+        if (walked)
+            record.camCameLate = false;
+        else if (document.hasCAM && !before->second.hasCAM)
+            record.camCameLate = true;
         // A faulty step may have reached the active document's setups.
         const bool reached = !clean && (document.active || (!isNew && before->second.active));
         for (const auto& setup : document.setups) {
@@ -117,7 +124,7 @@ void InstanceRule::stepEnded(const StepFacts& facts) {
             const bool changed = !old || old->name != setup.name || !sameMachine(old->machine, setup.machine);
             const bool toggled = old && old->active != setup.active;
             if (walked || changed)
-                record.judged[setup.operationId] = clean;
+                record.judged[setup.operationId] = clean && !record.camCameLate;
             else if (reached || (toggled && !clean))
                 record.judged[setup.operationId] = false;
         }

@@ -14,9 +14,11 @@
 // change (its creation, a machine change or a rename, its document's
 // creation, opening or activation, or the add-in's run) came in a step
 // without a host fault; a document holding a setup whose machine file fails
-// to write or holds raw text is not judged. A step with a fault in force
+// to write or holds raw text is not judged, nor one whose CAM product came
+// while it was open, until its next activation. A step with a fault in force
 // leaves the setups it changed, and those of the active document, unjudged
-// until their next clean change.
+// until their next clean change. While the add-in's last run failed (it
+// reported a "Failed" line), it is half started and nothing is judged.
 // Closing a document ends its instances whatever the host answers.
 #pragma once
 
@@ -61,7 +63,8 @@ private:
     struct Document {
         std::string uuid;
         bool faultyMachineFile = false;
-        std::map<int, bool> judged;        // setup -> its last change came in a clean step
+        bool camCameLate = false;    // its CAM product came while it was open, and it was not walked since
+        std::map<int, bool> judged;  // setup -> its last change came in a clean step
         std::map<int, bool> deletedClean;  // deleted setup -> deleted in a clean step
     };
     std::string uuidOf(const std::string& document) const;

@@ -124,6 +124,7 @@ int playValidationRun(const PlayRequest& request) {
     }
     if (context.line > 0) checker.beginStep(false);
     if (!addin.run()) context.addinFailed = true;
+    checker.endStep();
     counted(0);
     if (auto breach = check()) return broken("line " + std::to_string(context.line), *breach);
     while (pending || std::getline(file, line)) {
