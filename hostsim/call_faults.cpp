@@ -34,7 +34,7 @@ public:
         const bool counted = isMainThread() && customDeliveryDepth == 0;
         bool fail = false;
         if (counted) {
-            counted_.push_back(static_cast<uint16_t>(call));
+            counted_.push_back(static_cast<uint8_t>(call));
             fail = failOrdinal_ != 0 && failOrdinal_ == counted_.size();
         } else {
             uncounted_[call].fetch_add(1, std::memory_order_relaxed);
@@ -125,14 +125,14 @@ private:
     // reset() gives its thread the new generation: until the first reset no
     // thread is the main one.
     std::atomic<uint64_t> generation_{1};
-    std::vector<uint16_t> counted_;
+    std::vector<uint8_t> counted_;  // one byte a call: a long session stays small
     uint64_t failOrdinal_ = 0;
 
     std::array<std::atomic<uint64_t>, kHostCallCount> uncounted_{};
     std::atomic<size_t> answered_{0};
 };
 
-static_assert(kHostCallCount < 65536, "counted calls are kept as 16-bit indices");
+static_assert(kHostCallCount <= 256, "counted calls are kept as 8-bit indices");
 
 CallFaults& callFaults() {
     // Never destroyed, like the host state: add-ins may call the host while
@@ -163,7 +163,8 @@ size_t editDistance(const std::string& a, const std::string& b) {
 }
 
 // The names a typing slip away from `call` (at most three edits, nearest
-// first, at most five); else the calls of the class it names.
+// first, at most five); else those it is the end of ("Event.add":
+// SetupEvent.add, ...); else the calls of the class it names.
 std::vector<std::string> nearNames(const std::string& call) {
     const std::string typed = lowered(call);
     std::vector<std::pair<size_t, std::string>> near;
@@ -177,6 +178,12 @@ std::vector<std::string> nearNames(const std::string& call) {
     for (const auto& entry : near)
         if (names.size() < 5) names.push_back(entry.second);
     if (!names.empty()) return names;
+    for (const HostCall& known : kHostCalls) {
+        const std::string name = lowered(known.name);
+        if (name.size() > typed.size() && name.compare(name.size() - typed.size(), typed.size(), typed) == 0)
+            names.push_back(known.name);
+    }
+    if (!names.empty()) return names;
     const std::string typedClass = typed.substr(0, typed.find('.')) + ".";
     for (const HostCall& known : kHostCalls)
         if (lowered(known.name).compare(0, typedClass.size(), typedClass) == 0) names.push_back(known.name);
@@ -186,6 +193,10 @@ std::vector<std::string> nearNames(const std::string& call) {
 size_t callIndex(const std::string& call) {
     for (size_t i = 0; i < kHostCallCount; ++i)
         if (call == kHostCalls[i].name) return i;
+    for (const HostCallWithoutFailure& known : kHostCallsWithoutFailure)
+        if (call == known.name)
+            throw std::invalid_argument("host call \"" + call + "\" has no failure form (it answers " +
+                                        known.answers + ")");
     std::string message = "unknown host call \"" + call + "\"";
     const auto near = nearNames(call);
     if (near.empty()) throw std::invalid_argument(message + " (ostrel-sim --list-calls lists them)");

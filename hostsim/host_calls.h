@@ -4,9 +4,9 @@
 // the concrete event class), with the form its failure takes. A test checks
 // the table against host/*.h, so a new host method cannot go without one.
 //
-// Answers that have no failure form are not here: counts (size_t), ints
-// (operation ids, the language), the message box's dialog result and
-// queryInterface.
+// Answers that have no failure form are listed apart (kHostCallsWithoutFailure):
+// counts, ints (operation ids, the language), the message box's dialog result
+// and queryInterface.
 //
 // Every view method of a call in the table starts with
 //     if (HOSTSIM_CALL_FAILS("Setups.item")) return {};
@@ -167,6 +167,27 @@ inline constexpr HostCall kHostCalls[] = {
 // clang-format on
 
 inline constexpr size_t kHostCallCount = std::size(kHostCalls);
+
+// The host calls whose answer has no failure form, and what they answer.
+struct HostCallWithoutFailure {
+    const char* name;
+    const char* answers;
+};
+inline constexpr HostCallWithoutFailure kHostCallsWithoutFailure[] = {
+    {"Base.queryInterface", "the object as another interface, or null when it is none"},
+    {"GeneralPreferences.userLanguage", "a language number"},
+    {"Attributes.count", "a count"},
+    {"Products.count", "a count"},
+    {"Documents.count", "a count"},
+    {"Setup.operationId", "an operation id"},
+    {"Setups.count", "a count"},
+    {"CommandDefinitions.count", "a count"},
+    {"ToolbarControls.count", "a count"},
+    {"ToolbarPanelList.count", "a count"},
+    {"ToolbarPanels.count", "a count"},
+    {"ToolbarTabList.count", "a count"},
+    {"UserInterface.messageBox", "the button the user chose"},
+};
 
 constexpr bool sameCallName(const char* a, const char* b) {
     while (*a && *a == *b) ++a, ++b;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "hostsim/validate/pool.h"
 #include "hostsim/validate/validate.h"
 #include "platform/child_process.h"
 
@@ -69,6 +70,22 @@ RunOutcome classify(const platform::ChildResult& result, const std::string& outp
             outcome.badLine = std::strtol(rest.c_str() + 5, nullptr, 10);
         } else if (rest.compare(0, 13, "skipped line ") == 0) {
             outcome.skippedLines.push_back(std::strtol(rest.c_str() + 13, nullptr, 10));
+        } else if (rest.compare(0, 15, "instances made:") == 0) {
+            std::istringstream counts(rest.substr(15));
+            outcome.instancesMade.clear();
+            for (size_t count = 0; counts >> count;) outcome.instancesMade.push_back(count);
+        } else if (rest.compare(0, 17, "calls after line ") == 0) {
+            char* end = nullptr;
+            const long after = std::strtol(rest.c_str() + 17, &end, 10);
+            if (*end == ':') outcome.callsAfterLine[after] = std::strtoull(end + 1, nullptr, 10);
+        } else if (rest.compare(0, 5, "call ") == 0) {
+            const size_t colon = rest.find(": ");
+            if (colon != std::string::npos) outcome.callNames.push_back(rest.substr(colon + 2));
+        } else if (rest.compare(0, 15, "uncounted call ") == 0) {
+            const size_t colon = rest.rfind(": ");
+            if (colon != std::string::npos)
+                outcome.uncountedCalls[rest.substr(15, colon - 15)] =
+                    std::strtoull(rest.c_str() + colon + 2, nullptr, 10);
         } else if (rest.compare(0, 10, "broken at ") == 0) {
             const size_t colon = rest.find(": ");
             const std::string where = rest.substr(10, colon - 10);
@@ -119,7 +136,7 @@ RunOutcome classify(const platform::ChildResult& result, const std::string& outp
 }  // namespace
 
 RunOutcome runSession(const ValidateSettings& settings, const std::vector<GeneratedStep>& steps,
-                      const std::string& workDir, bool validation) {
+                      const std::string& workDir, const RunOptions& options) {
     const fs::path work = fs::u8path(workDir);
     std::error_code ignored;
     fs::remove_all(work, ignored);
@@ -136,9 +153,21 @@ RunOutcome runSession(const ValidateSettings& settings, const std::vector<Genera
 
     platform::ChildRequest request;
     request.program = settings.program;
-    if (validation)
+    if (options.validation) {
         request.arguments = {"validate", "--play", scenario.u8string(), "--addin", settings.module};
-    else
+        for (const auto& machine : settings.machines) {
+            request.arguments.push_back("--machine");
+            request.arguments.push_back(machine);
+        }
+        if (options.failCall > 0) {
+            request.arguments.push_back("--fail-call");
+            request.arguments.push_back(std::to_string(options.failCall));
+        }
+        if (options.countCalls) {
+            request.arguments.push_back("--count-calls");
+            request.arguments.push_back("yes");
+        }
+    } else
         request.arguments = {"--addin", settings.module, "--quiet", scenario.u8string()};
     request.environment = {{"APPDATA", (work / "appdata").u8string()},
                            {"TMP", (work / "tmp").u8string()},
@@ -147,7 +176,10 @@ RunOutcome runSession(const ValidateSettings& settings, const std::vector<Genera
     request.outputFile = (work / "output.txt").u8string();
     request.timeout = std::chrono::seconds(settings.timeoutSeconds);
     const platform::ChildResult result = platform::runChild(request);
-    return classify(result, readAll(work / "output.txt"), settings.timeoutSeconds);
+    RunOutcome outcome = classify(result, readAll(work / "output.txt"), settings.timeoutSeconds);
+    outcome.cpuSeconds = result.cpuSeconds;
+    addChildCpu(result.cpuSeconds);
+    return outcome;
 }
 
 }  // namespace ostrelsim

@@ -3,6 +3,7 @@
 // states the broken invariant, so that plain ostrel-sim fails on it too.
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "hostsim/validate/checker.h"
 #include "hostsim/validate/shrinker.h"
@@ -16,8 +17,24 @@ namespace {
 // The expectation that states an invariant, for the scenario a failure is
 // handed back in; empty for a crash, hang or sanitizer report, which fail the
 // replay by themselves.
-std::string expectationFor(const std::string& invariant) {
+std::string quotedOptions(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string expectationFor(const std::string& invariant, const std::vector<std::string>& machines) {
+    if (invariant == kInstancesMatchInvariant) {
+        std::string line = "expect instances-match";
+        for (const auto& machine : machines) line += " " + quotedOptions(machine);
+        return line;
+    }
     static const std::pair<const char*, const char*> table[] = {
+        {kDeadButtonInvariant, "expect no-dead-button"},
+        {kHeartbeatInvariant, "expect heartbeat"},
         {kLifecycleInvariant, "expect lifecycle"},
         {kUnexplainedFailureInvariant, "expect failures-explained"},
         {kEscapedExceptionInvariant, "expect no-escapes"},
@@ -39,41 +56,61 @@ GeneratedStep lineStep(const std::string& text) {
     return step;
 }
 
+// The lines that make the host reachable for the final stop, as a
+// validation run makes it: failures still pending end (one armed for a later
+// call stays), the environment is as at the start.
+std::vector<GeneratedStep> finalStop(const std::vector<GeneratedStep>& steps) {
+    std::vector<GeneratedStep> lines = {lineStep("application available"), lineStep("ui available")};
+    bool pending = false;
+    std::set<std::string> moved;
+    for (const auto& step : steps) {
+        const std::string text = step.text();
+        if (text.compare(0, 5, "fail ") == 0 && text.find(" at ") == std::string::npos &&
+            text.find(" off") == std::string::npos)
+            pending = true;
+        if (text.compare(0, 4, "env ") == 0 && text.compare(0, 12, "env restore ") != 0)
+            moved.insert(text.substr(4, text.find(' ', 4) - 4));
+    }
+    if (pending) lines.push_back(lineStep("fail off"));
+    for (const auto& name : moved) lines.push_back(lineStep("env restore " + name));
+    lines.push_back(lineStep("addin stop"));
+    return lines;
+}
+
 }  // namespace
 
-std::string writeShrunkScenario(const ValidateSettings& settings, uint64_t seed,
-                                const std::vector<GeneratedStep>& steps, const RunOutcome& outcome,
-                                const std::string& firstBadLine) {
+std::string writeShrunkScenario(const ValidateSettings& settings, const std::string& name,
+                                const std::string& origin, const std::vector<GeneratedStep>& steps,
+                                const RunOutcome& outcome, const std::string& firstBadLine) {
     std::vector<GeneratedStep> lines = steps;
-    const std::string expectation = expectationFor(outcome.invariant);
+    const std::string expectation = expectationFor(outcome.invariant, settings.machines);
     if (!expectation.empty()) {
         if (outcome.badLine > 0 && static_cast<size_t>(outcome.badLine) <= lines.size()) {
             lines.insert(lines.begin() + outcome.badLine, lineStep(expectation));
         } else {
             // The final stop of a validation run, with the host reachable.
-            lines.push_back(lineStep("application available"));
-            lines.push_back(lineStep("ui available"));
-            lines.push_back(lineStep("addin stop"));
+            for (auto& line : finalStop(steps)) lines.push_back(std::move(line));
             lines.push_back(lineStep(expectation));
         }
     }
-    const fs::path file = fs::u8path(settings.outDir) / (std::to_string(seed) + ".scenario");
+    const fs::path file = fs::u8path(settings.outDir) / (name + ".scenario");
     const std::string replay = "ostrel-sim --addin " + settings.module + " " + file.u8string();
-    std::string header = "# ostrel-sim validate: seed " + std::to_string(seed) + ", level " +
-                         std::to_string(settings.level) + "\n# Broken invariant: " + outcome.invariant + "\n";
+    std::string header =
+        "# ostrel-sim validate: " + origin + "\n# Broken invariant: " + outcome.invariant + "\n";
     if (!outcome.detail.empty()) header += "#   " + outcome.detail + "\n";
     header += "# First bad line: " + firstBadLine +
               "\n# Replay (with APPDATA, TMP and TEMP pointing into a fresh folder): " + replay + "\n";
 
     // The plain replay must fail the same way; say so when it does not.
+    RunOptions plain;
+    plain.validation = false;
     const RunOutcome replayed = runSession(
-        settings, lines,
-        (fs::u8path(settings.outDir) / "work" / ("replay-" + std::to_string(seed))).u8string(), false);
+        settings, lines, (fs::u8path(settings.outDir) / "work" / ("replay-" + name)).u8string(), plain);
     if (replayed.held)
         header += "# Note: a plain replay of these lines did not fail; the run that found it did.\n";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << header + scenarioText(lines);
     std::error_code ignored;
-    fs::remove_all(fs::u8path(settings.outDir) / "work" / ("replay-" + std::to_string(seed)), ignored);
+    fs::remove_all(fs::u8path(settings.outDir) / "work" / ("replay-" + name), ignored);
     return file.u8string();
 }
 

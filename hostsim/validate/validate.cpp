@@ -1,19 +1,16 @@
-// `ostrel-sim validate`: the command line, the runs (each in its own child,
-// J at a time), progress and the summary.
+// `ostrel-sim validate`: the command line, its help, and what every mode
+// shares (the module checked before anything is made, the verdict on the
+// --machine families).
 #include "hostsim/validate/validate.h"
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <mutex>
-#include <set>
-#include <thread>
 
-#include "hostsim/sim/tokenizer.h"
-#include "hostsim/validate/shrinker.h"
+#include "hostsim/sim/addin_module.h"
+#include "hostsim/validate/machine_family.h"
 #include "platform/child_process.h"
 
 namespace ostrelsim {
@@ -22,9 +19,66 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kUsage =
-    "Usage: ostrel-sim validate --addin MODULE [--seed S] [--runs K] [--steps N] [--level 1..10]\n"
-    "                           [--machine \"OPTIONS\"]... [--timeout SEC] [--jobs J] [--out DIR]\n"
-    "       ostrel-sim validate --addin MODULE --reproduce SEED [same options]\n";
+    "Usage: ostrel-sim validate --addin MODULE [--machine \"OPTIONS\"]... [--seed S] [--runs K] [--steps N]\n"
+    "                           [--level 1..10] [--timeout SEC] [--jobs J] [--out DIR]\n"
+    "       ostrel-sim validate --addin MODULE --reproduce SEED [same options]\n"
+    "       ostrel-sim validate --addin MODULE --sweep SCENARIO [--machine \"OPTIONS\"]... [--timeout SEC]\n"
+    "                           [--jobs J] [--out DIR]\n";
+
+const char* const kHelp =
+    "\n"
+    "Plays random but legal host sessions against an add-in module, each in a child process with a sandbox "
+    "of\n"
+    "its own (APPDATA, TMP, TEMP and the registry file), checks after every step and after the final stop "
+    "what\n"
+    "every add-in must keep, and shrinks a session that breaks a rule to a short scenario in the output "
+    "folder,\n"
+    "which plain ostrel-sim replays to the same failure.\n"
+    "\n"
+    "Options:\n"
+    "  --addin MODULE       the add-in module (required)\n"
+    "  --machine \"OPTIONS\"  the machine options of `setup add` for a machine family the module claims "
+    "(give one\n"
+    "                       per family): sessions use them, and the instances must match the setups; a "
+    "family\n"
+    "                       that made no instance in any run ends the validation with status 2\n"
+    "  --seed S             the first run's seed (default: from the clock); the runs use S, S+1, ...\n"
+    "  --runs K             how many runs (default 20)\n"
+    "  --steps N            steps per run (default 200)\n"
+    "  --level L            1 is the plain user path; each level adds host faults: 2 events without a setup "
+    "or\n"
+    "                       arguments, 3 machine files that fail to write, 4 malformed machine files and "
+    "events\n"
+    "                       with no arguments, 5 failing exports, 6 the user interface unavailable for a "
+    "step, 7\n"
+    "                       the application unavailable for a step, 8 host calls answering their failure "
+    "form\n"
+    "                       (`fail CALL [N|always]`, every call `ostrel-sim --list-calls` lists), 9 the\n"
+    "                       environment (TMP, TEMP, ZOVA_REGISTRY unset, empty, a missing folder, a plain "
+    "file),\n"
+    "                       10 everything, more often (default 10)\n"
+    "  --reproduce SEED     plays that one run again (with the same --steps, --level and --machine)\n"
+    "  --sweep SCENARIO     plays SCENARIO once (its `expect` lines must hold), counting the host calls the\n"
+    "                       add-in makes on the main thread outside custom-event deliveries, then once per "
+    "counted\n"
+    "                       call with that call alone answering its failure form (the scenario's `expect` "
+    "lines\n"
+    "                       are left out then), checking the invariants after every step; the calls of the\n"
+    "                       heartbeat, which come and go with timing, are counted apart and swept by name "
+    "(the\n"
+    "                       first call of each name only the heartbeat makes)\n"
+    "  --timeout SEC        a run that takes longer is a hang (default 60)\n"
+    "  --jobs J             runs at once (default: as many as keep the cores busy, derived from the "
+    "processor\n"
+    "                       time the runs use, between the number of cores and eight times that)\n"
+    "  --out DIR            where shrunk scenarios go (default ./ostrel-validate)\n"
+    "  --help               this text\n"
+    "\n"
+    "Exit status: 0 when every run held, 1 when an invariant broke, 2 for bad arguments or a --machine "
+    "family\n"
+    "that never made an instance, 3 when the module cannot be loaded or does not export extern \"C\" run "
+    "and\n"
+    "stop.\n";
 
 struct Options {
     ValidateSettings settings;
@@ -32,13 +86,14 @@ struct Options {
     bool seedGiven = false;
     long runs = 20;
     long steps = 200;
-    long jobs = 1;
-    std::vector<std::string> machines;
-    std::string play;
+    long jobs = 0;
+    std::string sweep;
+    PlayRequest play;
+    bool playGiven = false;
 };
 
 int badArguments(const std::string& what) {
-    std::cerr << "ostrel-sim validate: " << what << "\n" << kUsage;
+    std::cerr << "ostrel-sim validate: " << what << "\n" << kUsage << "Try ostrel-sim validate --help.\n";
     return kValidateBadArguments;
 }
 
@@ -60,37 +115,24 @@ bool seedNumber(const char* text, uint64_t& value) {
     return true;
 }
 
-// The options of `setup add` that describe a machine.
-std::string machineError(const std::string& machine) {
-    static const std::set<std::string> keys = {"id", "vendor", "model", "description", "technology", "raw"};
-    static const std::set<std::string> flags = {"writefails", "machine"};
-    try {
-        const auto words = splitLine(machine);
-        if (words.empty())
-            return "--machine needs options of `setup add`, such as \"vendor=Acme technology=FFF\"";
-        for (const auto& word : words) {
-            const size_t equals = word.text.find('=');
-            if (equals != std::string::npos && equals < word.firstQuoted) {
-                if (!keys.count(word.text.substr(0, equals)))
-                    return "unknown machine option \"" + word.text.substr(0, equals + 1) + "\" in --machine";
-            } else if (word.quoted || !flags.count(word.text)) {
-                return "unexpected \"" + word.text + "\" in --machine";
-            }
-        }
-    } catch (const std::exception& e) {
-        return std::string("--machine: ") + e.what();
-    }
-    return "";
-}
-
-struct Failure {
-    uint64_t seed;
-    std::string invariant;
-    std::string file;
-    size_t steps;
-};
-
 }  // namespace
+
+bool familiesMadeInstances(const std::vector<std::string>& machines, const std::vector<size_t>& made,
+                           std::ostream& out) {
+    if (machines.empty()) return true;
+    out << "  instances made per --machine family:";
+    for (size_t i = 0; i < machines.size(); ++i)
+        out << (i ? "," : "") << " \"" << machines[i] << "\" " << (i < made.size() ? made[i] : 0);
+    out << std::endl;
+    bool all = true;
+    for (size_t i = 0; i < machines.size(); ++i)
+        if (i >= made.size() || made[i] == 0) {
+            out << "ostrel-sim validate: no setup matched --machine \"" << machines[i]
+                << "\": is that what your definition claims?" << std::endl;
+            all = false;
+        }
+    return all;
+}
 
 int validateMain(int argc, char** argv) {
     Options o;
@@ -99,7 +141,7 @@ int validateMain(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         auto value = [&]() { return argv[++i]; };
         if (argument == "--help" || argument == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << kHelp;
             return kValidateHeld;
         }
         if (!hasValue) return badArguments(argument + " needs a value");
@@ -120,9 +162,9 @@ int validateMain(int argc, char** argv) {
             o.settings.level = static_cast<int>(level);
         } else if (argument == "--machine") {
             const std::string machine = value();
-            const std::string error = machineError(machine);
+            const std::string error = machineFamilyError(machine);
             if (!error.empty()) return badArguments(error);
-            o.machines.push_back(machine);
+            o.settings.machines.push_back(machine);
         } else if (argument == "--timeout") {
             long seconds = 0;
             if (!number(value(), 1, 86400, seconds)) return badArguments("--timeout takes seconds from 1");
@@ -131,14 +173,30 @@ int validateMain(int argc, char** argv) {
             if (!number(value(), 1, 256, o.jobs)) return badArguments("--jobs takes a number from 1");
         } else if (argument == "--out") {
             o.settings.outDir = value();
+        } else if (argument == "--sweep") {
+            o.sweep = value();
         } else if (argument == "--play") {
-            o.play = value();
+            // The child side of a run; not for users (see run.h).
+            o.play.scenario = value();
+            o.playGiven = true;
+        } else if (argument == "--fail-call") {
+            uint64_t ordinal = 0;
+            if (!seedNumber(value(), ordinal)) return badArguments("--fail-call takes a number");
+            o.play.failCall = ordinal;
+        } else if (argument == "--count-calls") {
+            o.play.countCalls = std::string(value()) == "yes";
         } else {
             return badArguments("unknown option " + argument);
         }
     }
     if (o.settings.module.empty()) return badArguments("--addin MODULE is required");
-    if (!o.play.empty()) return playValidationRun(o.settings.module, o.play);
+    if (o.playGiven) {
+        o.play.module = o.settings.module;
+        o.play.machines = o.settings.machines;
+        return playValidationRun(o.play);
+    }
+    if (!o.sweep.empty() && o.seedGiven)
+        return badArguments("--sweep plays its scenario: no --seed or --reproduce");
 
     std::error_code error;
     const fs::path module = fs::absolute(fs::u8path(o.settings.module), error);
@@ -148,6 +206,12 @@ int validateMain(int argc, char** argv) {
         return kValidateLoadFailed;
     }
     o.settings.module = module.u8string();
+    {
+        // Loaded here first, so that a module the player refuses gets its
+        // hint at once and nothing is made on disk.
+        AddInModule probe(std::cerr);
+        if (!probe.load(o.settings.module)) return kValidateLoadFailed;
+    }
     o.settings.program = platform::currentExecutablePath();
     if (o.settings.program.empty()) {
         std::cerr << "ostrel-sim validate: cannot find this program's own path\n";
@@ -158,100 +222,19 @@ int validateMain(int argc, char** argv) {
     fs::create_directories(fs::u8path(o.settings.outDir) / "work", error);
     if (error)
         return badArguments("cannot make the folder \"" + o.settings.outDir + "\": " + error.message());
-    if (!o.seedGiven)
-        o.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
-                 1000000000ull;
 
-    std::cout << "ostrel-sim validate: " << o.settings.module << ", seeds " << o.seed << " to "
-              << o.seed + static_cast<uint64_t>(o.runs) - 1 << ", " << o.steps << " steps per run, level "
-              << o.settings.level << std::endl;
-
-    const bool terminal = platform::standardErrorIsTerminal();
-    const auto started = std::chrono::steady_clock::now();
-    std::mutex mutex;
-    std::atomic<long> next{0};
-    long done = 0;
-    uint64_t steps = 0;
-    std::vector<Failure> failures;
-    std::atomic<bool> loadFailed{false};
-
-    auto progress = [&](bool final) {
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        const long rate = seconds > 0 ? static_cast<long>(static_cast<double>(steps) / seconds) : 0;
-        const std::string text = "runs " + std::to_string(done) + "/" + std::to_string(o.runs) + ", " +
-                                 std::to_string(steps) + " steps, " + std::to_string(rate) + " steps/s, " +
-                                 std::to_string(failures.size()) + " failed";
-        if (terminal)
-            std::cerr << "\r" << text << (final ? "\n" : "") << std::flush;
-        else if (!final && done % 10 == 0)
-            std::cerr << text << "\n";
-    };
-
-    auto worker = [&]() {
-        for (;;) {
-            const long index = next++;
-            if (index >= o.runs || loadFailed) return;
-            const uint64_t seed = o.seed + static_cast<uint64_t>(index);
-            SessionRequest request{seed, static_cast<int>(o.steps), o.settings.level, o.machines};
-            const auto session = generateSession(request);
-            const std::string work =
-                (fs::u8path(o.settings.outDir) / "work" / std::to_string(seed)).u8string();
-            RunOutcome outcome = runSession(o.settings, session, work);
-            if (outcome.loadFailed) {
-                std::lock_guard<std::mutex> lock(mutex);
-                if (!loadFailed) std::cerr << outcome.detail << "\n";
-                loadFailed = true;
-                return;
-            }
-            if (!outcome.held) {
-                {
-                    std::lock_guard<std::mutex> lock(mutex);
-                    std::cerr << (terminal ? "\n" : "") << "seed " << seed
-                              << ": broken: " << outcome.invariant
-                              << (outcome.detail.empty() ? "" : ": " + outcome.detail) << "; shrinking\n";
-                }
-                RunOutcome last = outcome;
-                const auto shrunk =
-                    shrinkSession(o.settings, session, outcome.invariant, work + "-shrink", 800, last);
-                const std::string firstBad =
-                    last.badLine > 0 && static_cast<size_t>(last.badLine) <= shrunk.size()
-                        ? "line " + std::to_string(last.badLine) + ": " +
-                              shrunk[static_cast<size_t>(last.badLine) - 1].text()
-                        : "the end of the session (the final stop)";
-                const std::string file = writeShrunkScenario(o.settings, seed, shrunk, last, firstBad);
-                std::error_code ignored;
-                fs::remove_all(fs::u8path(work + "-shrink"), ignored);
-                std::lock_guard<std::mutex> lock(mutex);
-                failures.push_back({seed, outcome.invariant, file, shrunk.size()});
-                std::cerr << "seed " << seed << ": " << shrunk.size() << " steps in " << file
-                          << "\n  replay: ostrel-sim --addin " << o.settings.module << " " << file << "\n";
-            }
-            std::error_code ignored;
-            fs::remove_all(fs::u8path(work), ignored);
-            std::lock_guard<std::mutex> lock(mutex);
-            ++done;
-            steps += session.size();
-            progress(false);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (long i = 0; i < o.jobs; ++i) workers.emplace_back(worker);
-    for (auto& thread : workers) thread.join();
-    if (loadFailed) return kValidateLoadFailed;
-
-    progress(true);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::cout << "ostrel-sim validate: " << done << " runs, " << steps << " steps in "
-              << static_cast<long>(seconds) << " s ("
-              << (seconds > 0 ? static_cast<long>(static_cast<double>(steps) / seconds) : 0) << " steps/s), "
-              << failures.size() << " failed" << std::endl;
-    for (const auto& failure : failures)
-        std::cout << "  seed " << failure.seed << ": " << failure.invariant << " (" << failure.steps
-                  << " steps): " << failure.file << std::endl;
+    int status = kValidateHeld;
+    if (!o.sweep.empty()) {
+        status = sweepScenario({o.settings, o.sweep, o.jobs});
+    } else {
+        if (!o.seedGiven)
+            o.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) %
+                     1000000000ull;
+        status = validateSessions({o.settings, o.seed, o.runs, o.steps, o.jobs});
+    }
     std::error_code ignored;
     fs::remove(fs::u8path(o.settings.outDir) / "work", ignored);
-    return failures.empty() ? kValidateHeld : kValidateBroken;
+    return status;
 }
 
 }  // namespace ostrelsim
