@@ -26,6 +26,8 @@ struct ChildResult {
     // Exited: the exit status. Crashed: the signal (POSIX) or the exception
     // code (Windows). NotStarted: the system's error code.
     long code = 0;
+    // Processor time (user and system) the child used, in seconds.
+    double cpuSeconds = 0;
 };
 
 // Starts the program, waits for it (killing it past the time limit) and says

@@ -174,7 +174,10 @@ void addInterfaceActions(std::vector<Action>& table) {
                      [](const Arguments& a) -> Step {
                          a.count(1, 1);
                          const long ms = a.integer(0, "the milliseconds", 0, 3600000);
-                         return [=](Context& c) { c.host.pump(std::chrono::milliseconds(ms)); };
+                         return [=](Context& c) {
+                             c.host.pump(std::chrono::milliseconds(ms));
+                             if (c.checker) c.checker->waited(ms);
+                         };
                      }});
     table.push_back({"show", "",
                      "Prints the host's state: tabs, panels, controls with their flags, command definitions, "

@@ -1,9 +1,10 @@
-// Expectations on the invariants every add-in keeps (see session_checker.h):
+// Expectations on the invariants every add-in keeps (see hostsim/validate/checker.h):
 // what `ostrel-sim validate` checks, written into the scenarios it shrinks so
 // that a replay fails the same way.
 #include <climits>
 
 #include "hostsim/sim/scenario.h"
+#include "hostsim/validate/machine_family.h"
 
 namespace ostrelsim {
 namespace {
@@ -88,6 +89,49 @@ void addInvariantActions(std::vector<Action>& table) {
                  if (live != expected)
                      c.fail("machine instances alive: expected " + std::to_string(expected) + ", found " +
                             std::to_string(live));
+             };
+         }});
+    table.push_back(
+        {"expect no-dead-button", "",
+         "After a step without a host fault (the host reachable at its start and end, no host call failure "
+         "pending or answered, the environment as at the start): every visible button of the add-in's "
+         "commands "
+         "has its commandCreated handler attached. Holds trivially after a step with a fault.",
+         "expect no-dead-button", [](const Arguments& a) -> Step {
+             a.count(0, 0);
+             return holds([](Context& c) { return c.checker->deadButtons(); }, false);
+         }});
+    table.push_back(
+        {"expect heartbeat", "",
+         "The heartbeat lives: while the add-in runs (and its last run did not fail) with machine instances "
+         "alive, two beat periods (2 s) of `wait` in steps without a host fault have not passed without a "
+         "beat.",
+         "expect heartbeat", [](const Arguments& a) -> Step {
+             a.count(0, 0);
+             return holds([](Context& c) { return c.checker->heartbeat(); }, true);
+         }});
+    table.push_back(
+        {"expect instances-match", "[\"MACHINE OPTIONS\"...]",
+         "After a step without a host fault: the machine instances alive are one per setup and machine "
+         "family "
+         "(each given as the machine options of `setup add`, as `ostrel-sim validate --machine` takes them) "
+         "that "
+         "claims the setup's machine and has made an instance in this session, over the open documents' "
+         "setups "
+         "the add-in has served since their last change; none while the add-in is stopped, none of closed "
+         "documents, deleted setups or documents without an identity; none for a setup without a machine.",
+         "expect instances-match \"vendor=Acme id=acme-1\"", [](const Arguments& a) -> Step {
+             std::vector<MachineFamily> families;
+             for (size_t i = 0; i < a.size(); ++i) {
+                 const std::string options = a.text(i, "machine options");
+                 const std::string error = machineFamilyError(options);
+                 if (!error.empty()) a.fail(error);
+                 families.emplace_back(options);
+             }
+             return [families](Context& c) {
+                 if (!haveLog(c)) return;
+                 if (const auto breach = c.checker->instancesMatch(&families))
+                     c.fail(breach->invariant + ": " + breach->detail);
              };
          }});
     table.push_back({"expect machine-files", "N",

@@ -11,8 +11,8 @@
 #include "hostsim/sim/new_project.h"
 #include "hostsim/sim/paths.h"
 #include "hostsim/sim/scenario.h"
-#include "hostsim/sim/validate.h"
 #include "hostsim/sim/session_environment.h"
+#include "hostsim/validate/validate.h"
 
 namespace {
 
@@ -92,15 +92,31 @@ int main(int argc, char** argv) {
     }
     context.log.mark();
     context.startChecks();
-    if (!context.runAddIns()) context.addinFailed = true;
 
     bool lineInError = false;
     std::string line;
+    bool pending = false;
     while (std::getline(in, line)) {
+        if (!ostrelsim::isPrologueLine(line)) {
+            pending = true;
+            break;
+        }
         ++context.line;
         if (ostrelsim::playLine(context, line)) continue;
         lineInError = true;
         if (!keepGoing) break;
+    }
+    if (!lineInError || keepGoing) {
+        // The run is a step of its own after the prologue's lines.
+        if (context.line > 0) context.checker->beginStep(false);
+        if (!context.runAddIns()) context.addinFailed = true;
+        while (pending || std::getline(in, line)) {
+            pending = false;
+            ++context.line;
+            if (ostrelsim::playLine(context, line)) continue;
+            lineInError = true;
+            if (!keepGoing) break;
+        }
     }
     if (!context.stopAddIns()) context.addinFailed = true;
     // Handlers an add-in left attached must not outlive its code.

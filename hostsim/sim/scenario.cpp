@@ -16,6 +16,7 @@ const std::vector<Action>& actions() {
         addSetupActions(all);
         addInterfaceActions(all);
         addFaultActions(all);
+        addEnvironmentActions(all);
         addExpectActions(all);
         addInvariantActions(all);
         return all;
@@ -121,7 +122,7 @@ bool playLine(Context& context, const std::string& line) {
         words.erase(words.begin(), words.begin() + static_cast<long>(used));
         step = action->prepare(Arguments(std::move(words), action->name));
         injectsFault = action->name == "raise" || action->name == "setup raise" || action->name == "fail" ||
-                       action->name == "env";
+                       action->name == "env" || action->name == "env restore";
     } catch (const std::exception& e) {
         context.errors << context.file << ":" << context.line << ": " << e.what() << std::endl;
         return false;

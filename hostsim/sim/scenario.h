@@ -14,8 +14,8 @@
 #include "hostsim/control.h"
 #include "hostsim/sim/addin_module.h"
 #include "hostsim/sim/log_watch.h"
-#include "hostsim/sim/session_checker.h"
 #include "hostsim/sim/tokenizer.h"
+#include "hostsim/validate/checker.h"
 
 namespace ostrelsim {
 
@@ -100,6 +100,7 @@ void addInterfaceActions(std::vector<Action>& table);
 void addExpectActions(std::vector<Action>& table);
 void addInvariantActions(std::vector<Action>& table);
 void addFaultActions(std::vector<Action>& table);
+void addEnvironmentActions(std::vector<Action>& table);
 
 // Every host call that can fail and its failure form, as a markdown table
 // (`ostrel-sim --list-calls`; the README holds the same).
@@ -112,6 +113,11 @@ std::string helpText();
 // Prints the host's state (tabs, panels, controls, commands, documents,
 // setups, active ones).
 void showState(const hostsim::Host& host, std::ostream& out);
+
+// Lines at the top of a scenario that only set up host faults (`fail`,
+// `env`), comments and blank lines are played before the add-ins' first run,
+// so that a fault can meet the run itself: this says whether `line` is one.
+bool isPrologueLine(const std::string& line);
 
 // Plays one line. Returns false when the line is in error (already reported
 // as "<file>:<line>: <what>"); nothing of it was applied then.

@@ -3,6 +3,15 @@
 
 namespace ostrelsim {
 
+bool isPrologueLine(const std::string& line) {
+    try {
+        const auto words = splitLine(line);
+        return words.empty() || (!words[0].quoted && (words[0].text == "fail" || words[0].text == "env"));
+    } catch (const ScenarioError&) {
+        return false;
+    }
+}
+
 bool Context::runAddIns() {
     bool ok = true;
     for (AddInModule* addin : addins) ok = addin->run() && ok;

@@ -84,6 +84,16 @@ ChildResult runChild(const ChildRequest& request) {
     }
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (GetProcessTimes(process.hProcess, &created, &exited, &kernel, &user)) {
+        // 100-nanosecond units.
+        auto seconds = [](const FILETIME& time) {
+            return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
+                                       time.dwLowDateTime) /
+                   1e7;
+        };
+        result.cpuSeconds = seconds(kernel) + seconds(user);
+    }
     CloseHandle(process.hProcess);
     // Exception codes (access violation 0xC0000005, ...) end a crashed program;
     // abort's status 3 is told apart by the caller, from the child's output.

@@ -1,6 +1,6 @@
 // The invariants read from the log: a table of machine lives, the attribution
 // of "Failed" lines to steps, and the incremental log reading under them.
-#include "hostsim/sim/session_checker.h"
+#include "hostsim/validate/checker.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,13 @@
 // one seed's session is fixed here, so another platform or standard library
 // that generated otherwise fails), faults only from the level that brings
 // them, and lines that the scenario language reads.
-#include "hostsim/sim/session_generator.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "hostsim/sim/tokenizer.h"
+#include "hostsim/validate/generator.h"
 
 namespace {
 
@@ -34,10 +33,22 @@ const SessionRequest kQuelvar{
 TEST(SessionGenerator, SameSeedSameSessionOnEveryPlatform) {
     const std::string session = text(kQuelvar);
     EXPECT_EQ(session, text(kQuelvar));
-    EXPECT_EQ(fnv1a(session), 13714799353827429292ull) << session.substr(0, 400);
+    EXPECT_EQ(fnv1a(session), 2401347896744202539ull) << session.substr(0, 400);
     SessionRequest other = kQuelvar;
     other.seed = 4243;
     EXPECT_NE(session, text(other));
+}
+
+// Levels 1 to 7 make the sessions they made before host call and
+// environment faults came (levels 8 to 10).
+TEST(SessionGenerator, LevelsBelowEightKeepTheirSessions) {
+    SessionRequest request = kQuelvar;
+    const std::pair<int, uint64_t> digests[] = {
+        {1, 7055843783926908635ull}, {4, 8115580142722313966ull}, {7, 17629156073846500297ull}};
+    for (const auto& digest : digests) {
+        request.level = digest.first;
+        EXPECT_EQ(fnv1a(text(request)), digest.second) << "level " << digest.first;
+    }
 }
 
 TEST(SessionGenerator, GivesTheStepsAsked) {
@@ -50,8 +61,9 @@ TEST(SessionGenerator, GivesTheStepsAsked) {
 
 TEST(SessionGenerator, FaultsComeWithTheLevel) {
     const char* faults[] = {
-        "raise ", "writefails", "raw=", "export fails", "ui unavailable", "application unavailable",
-        "noargs"};
+        "raise ",      "writefails", "raw=",    "export fails", "ui unavailable", "application unavailable",
+        "noargs",      "fail ",      " always", "env TMP ",     "env TEMP ",      "env ZOVA_REGISTRY ",
+        "env restore "};
     SessionRequest plain = kQuelvar;
     plain.level = 1;
     plain.steps = 3000;

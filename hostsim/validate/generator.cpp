@@ -1,9 +1,10 @@
-#include "hostsim/sim/session_generator.h"
+#include "hostsim/validate/generator.h"
 
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 
+#include "hostsim/control.h"
 #include "hostsim/sim/tokenizer.h"
 
 namespace ostrelsim {
@@ -373,6 +374,91 @@ private:
         }
     }
 
+    // A host call's failure: weighted towards the calls whose failure the
+    // add-in must survive most often (collection items, event getters and
+    // arguments, attributes, removes that answer false), over every call the
+    // host can fail.
+    static uint32_t callWeight(const std::string& call) {
+        auto is = [&](const char* prefix) {
+            return call.compare(0, std::string(prefix).size(), prefix) == 0;
+        };
+        auto endsWith = [&](const char* suffix) {
+            const std::string tail = suffix;
+            return call.size() >= tail.size() &&
+                   call.compare(call.size() - tail.size(), tail.size(), tail) == 0;
+        };
+        if (is("Setups.") || call == "CAM.setups") return 8;
+        if (is("Attribute") || call == "Document.attributes") return 5;
+        if (endsWith(".remove")) return 5;
+        if (is("CAM.setup") || call.find("EventArgs.") != std::string::npos) return 4;
+        if (endsWith(".add") || is("Setup.") || is("Machine.") || is("Application.document")) return 3;
+        if (is("Input") || call.find("Preview") != std::string::npos || is("Preferences.") ||
+            call == "Application.preferences")
+            return 1;
+        return 2;
+    }
+
+    const std::string& failingCall() {
+        static const std::vector<std::pair<std::string, uint32_t>> calls = [] {
+            std::vector<std::pair<std::string, uint32_t>> weighted;
+            for (const auto& call : hostsim::Host::fallibleCalls())
+                weighted.emplace_back(call.name, callWeight(call.name));
+            return weighted;
+        }();
+        uint32_t total = 0;
+        for (const auto& call : calls) total += call.second;
+        uint32_t at = random_.below(total);
+        for (const auto& call : calls) {
+            if (at < call.second) return call.first;
+            at -= call.second;
+        }
+        return calls.back().first;
+    }
+
+    // A step while a host call or the environment fails: mostly one that
+    // ends something, where a failure costs most.
+    void faultyStep() {
+        switch (random_.below(10)) {
+            case 0:
+                return closeDocument();
+            case 1:
+                return toggleAddIn();
+            case 2:
+                return deleteSetup();
+            case 3:
+                return activateDocument();
+            default:
+                return step();
+        }
+    }
+
+    void callFailure() {
+        const std::string& call = failingCall();
+        const uint32_t kind = random_.below(10);
+        if (kind < 6)
+            add({"fail", call});
+        else if (kind < 8)
+            add({"fail", call, std::to_string(2 + random_.below(3))});
+        else
+            add({"fail", call, "always"});
+        for (uint32_t i = 1 + random_.below(2); i > 0; --i) faultyStep();
+        // A failure not yet answered ends with its window, so that the rest of
+        // the session is judged without it.
+        add({"fail", call, "off"});
+    }
+
+    void environmentFault() {
+        static const std::vector<std::string> names = {"TMP", "TEMP", "ZOVA_REGISTRY"};
+        static const std::vector<std::string> values = {
+            "unset", "\"\"", "\"${APPDATA}/no such folder\"",
+            // A plain file where a folder (or a registry file) is looked for.
+            "\"${APPDATA}/Velmora/Velmora Ostrel/ZOVA-AddIns/ZOVA.log\""};
+        const std::string& name = pick(names);
+        add({"env", name, pick(values)});
+        for (uint32_t i = 1 + random_.below(3); i > 0; --i) faultyStep();
+        add({"env", "restore", name});
+    }
+
     void fault() {
         const int level = request_.level;
         std::vector<int> kinds = {0, 1};
@@ -380,6 +466,9 @@ private:
         if (level >= 6) kinds.push_back(3);
         if (level >= 7) kinds.push_back(4);
         if (level >= 3) kinds.push_back(5);
+        // Host calls are the widest door: a third of the faults from level 8.
+        if (level >= 8) kinds.insert(kinds.end(), {6, 6, 6});
+        if (level >= 9) kinds.push_back(7);
         switch (pick(kinds)) {
             case 0: {
                 static const std::vector<std::string> events = {
@@ -407,8 +496,19 @@ private:
                 return add({"ui", "available"});
             case 4:
                 add({"application", "unavailable"});
-                unwellStep();
-                return add({"application", "available"});
+                // From level 8 the outage may last past a beat, and the
+                // heartbeat must come back after it.
+                if (level >= 8 && random_.chance(30))
+                    add({"wait", "1100"});
+                else
+                    unwellStep();
+                add({"application", "available"});
+                if (level >= 8 && random_.chance(50)) add({"wait", "2100"});
+                return;
+            case 6:
+                return callFailure();
+            case 7:
+                return environmentFault();
             default:
                 // A faulty machine file: a setup whose machine fails to write or
                 // holds malformed text.
@@ -433,6 +533,12 @@ std::string GeneratedStep::text() const {
     std::string line;
     for (const auto& word : words) line += (line.empty() ? "" : " ") + word;
     return line;
+}
+
+std::string scenarioText(const std::vector<GeneratedStep>& steps) {
+    std::string text;
+    for (const auto& step : steps) text += step.text() + "\n";
+    return text;
 }
 
 std::vector<std::string> splitOptions(const std::string& options) {

@@ -11,10 +11,25 @@
 // the application or the user interface unavailable, exports failing, a
 // setup whose machine file fails to write or holds raw (possibly malformed)
 // text, or host call failures still pending (`fail`); a step during which a
-// host call answered its failure form injects a fault too. The lines of the heartbeat's timing thread
-// ("heartBeatThreadFunc"), which logs on its own time, are explained by any fault earlier in the session, and
-// a failed stop ("ZOVA::stop") by a failed run before it (the stop then fails at the heart beat's join, as it
-// must). Any other "Failed" line is a fault of the add-in.
+// host call answered its failure form injects a fault too, and so does the
+// add-in's environment while it differs from the session's start (`env`).
+// The lines of the heartbeat's timing thread ("heartBeatThreadFunc"), which
+// logs on its own time, are explained by any fault earlier in the session,
+// and a failed stop ("ZOVA::stop") by a failed run before it (the stop then
+// fails at the heart beat's join, as it must). Any other "Failed" line is a
+// fault of the add-in.
+//
+// What the user sees is judged at a step "without a host fault": the
+// application and the user interface reachable at its start and its end, no
+// host call failure pending then or answered during it, and the environment
+// as it was at the session's start (faulty machine files are judged per
+// document, see instance_rule.h):
+// - no dead button: every visible control of the add-in's commands has its
+//   command-created handler attached;
+// - the heartbeat lives: while the add-in runs (its last run did not fail)
+//   with machine instances alive, two beat periods of waiting (`wait`) in
+//   such steps do not pass without a beat;
+// - the instances match the setups (instance_rule.h).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +41,7 @@
 
 #include "hostsim/control.h"
 #include "hostsim/sim/log_watch.h"
+#include "hostsim/validate/instance_rule.h"
 
 namespace ostrelsim {
 
@@ -46,16 +62,31 @@ extern const char* const kHostTextsLeftInvariant;
 extern const char* const kCommandsLeftInvariant;
 extern const char* const kInstancesLeftInvariant;
 extern const char* const kMachineFilesLeftInvariant;
+extern const char* const kDeadButtonInvariant;
+extern const char* const kHeartbeatInvariant;
+extern const char* const kInstancesMatchInvariant;
+
+// The framework's beat period: the heartbeat fires once a second.
+constexpr long kBeatPeriodMs = 1000;
 
 class SessionChecker {
 public:
-    SessionChecker(hostsim::Host& host, LogWatch& log) : host_(host), log_(log) {}
+    SessionChecker(hostsim::Host& host, LogWatch& log) : host_(host), log_(log), instanceRule_(host) {}
 
     // At the start of the session, after the host is reset and before the
     // add-in runs: what the host holds then is not the add-in's.
     void start();
     // A command definition another add-in made (`command add`): not this one's.
     void foreignCommand(const std::string& id) { commandsBefore_.insert(id); }
+    // The machine families the module claims (`--machine`), before the add-in runs.
+    void setFamilies(std::vector<MachineFamily> families) { families_ = std::move(families); }
+    // Instances made per family so far, in the order given.
+    std::vector<size_t> instancesMade() const { return instanceRule_.made(families_); }
+    // The host's event loop ran this long during the step (`wait`).
+    void waited(long milliseconds) { waitedMs_ += milliseconds; }
+    // The value an environment variable the add-in reads had at start(),
+    // absent when it was not set.
+    std::optional<std::string> startEnvironment(const std::string& name) const;
     // At the start of each step (the add-in's first run counts as one);
     // `injectsFault` for a step that raises a faulty event. Log lines written
     // until the next step (or the end) belong to it.
@@ -72,6 +103,14 @@ public:
     // machine instance is alive, no machine file is left in the temporary
     // folder.
     std::optional<Breach> leftAfterStop();
+    // At the end of a step without a host fault (else nothing): the rules on
+    // what the user sees. `families` for instancesMatch: the --machine options
+    // to judge by (empty: those given to setFamilies).
+    std::optional<Breach> deadButtons() const;
+    std::optional<Breach> heartbeat();
+    std::optional<Breach> instancesMatch(const std::vector<MachineFamily>* families = nullptr);
+    // Whether the step that ended last had a host fault (see above).
+    bool lastStepFaulty() const { return stepFaulty_; }
 
     // Machine instances alive now, per the log.
     size_t liveInstances();
@@ -90,7 +129,12 @@ private:
         bool explainsFailures = false;
     };
     bool faultInForce() const;
+    // A fault of the host itself (not of one setup's machine file) in force now.
+    bool hostFaultInForce() const;
+    bool environmentChanged() const;
     void readLifecycle();
+    void readRunState(const LogEntry& entry);
+    std::map<std::string, int> liveByPath();
 
     hostsim::Host& host_;
     LogWatch& log_;
@@ -105,6 +149,24 @@ private:
     std::map<std::string, Instance> instances_;
     std::optional<Breach> lifecycleBreach_;
     std::optional<Breach> failureBreach_;
+
+    // What the user sees.
+    InstanceRule instanceRule_;
+    std::vector<MachineFamily> families_;
+    std::map<std::string, std::optional<std::string>> environment_;
+    bool stepOpen_ = false;
+    bool stepInjects_ = false;
+    bool hostFaultAtStart_ = false;
+    bool stepFaulty_ = false;
+    bool running_ = false;
+    bool lastRunFailed_ = false;
+    bool ranInStep_ = false;
+    bool runFailedInStep_ = false;
+    size_t beats_ = 0;
+    size_t beatsAtStep_ = 0;
+    long waitedMs_ = 0;
+    long quietMs_ = 0;
+    size_t quietInstances_ = 0;
 };
 
 }  // namespace ostrelsim

@@ -49,6 +49,9 @@ struct SessionRequest {
 
 std::vector<GeneratedStep> generateSession(const SessionRequest& request);
 
+// The steps as a scenario: one line each.
+std::string scenarioText(const std::vector<GeneratedStep>& steps);
+
 // Splits "key=value key2=\"a b\" flag" into words as the scenario does.
 std::vector<std::string> splitOptions(const std::string& options);
 

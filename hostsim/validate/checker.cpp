@@ -1,6 +1,9 @@
-#include "hostsim/sim/session_checker.h"
+#include "hostsim/validate/checker.h"
 
+#include <algorithm>
 #include <filesystem>
+
+#include "platform/environment.h"
 
 namespace ostrelsim {
 
@@ -13,6 +16,9 @@ const char* const kHostTextsLeftInvariant = "host texts not freed after the fina
 const char* const kCommandsLeftInvariant = "commands left after the final stop";
 const char* const kInstancesLeftInvariant = "machine instances never destroyed";
 const char* const kMachineFilesLeftInvariant = "machine files left in the temporary folder";
+const char* const kDeadButtonInvariant = "dead button";
+const char* const kHeartbeatInvariant = "heartbeat stopped";
+const char* const kInstancesMatchInvariant = "machine instances do not match the setups";
 
 namespace {
 
@@ -29,19 +35,47 @@ std::optional<std::string> pathOf(const std::string& message, const std::string&
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// What the add-in reads from its environment: where it logs, its temporary
+// folders, the registry's stand-in.
+const char* const kEnvironment[] = {"APPDATA", "TMP", "TEMP", "ZOVA_REGISTRY"};
+
+std::optional<std::string> environmentValue(const char* name) {
+    std::string value;
+    if (!platform::readEnvironmentUtf8(name, value)) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 void SessionChecker::start() {
+    for (const char* name : kEnvironment) environment_[name] = environmentValue(name);
     const auto definitions = host_.commandDefinitionIds();
     commandsBefore_.insert(definitions.begin(), definitions.end());
     for (const auto& panel : host_.panels())
         for (const auto& control : panel.controls) commandsBefore_.insert(control.id);
 }
 
+std::optional<std::string> SessionChecker::startEnvironment(const std::string& name) const {
+    const auto found = environment_.find(name);
+    return found == environment_.end() ? std::nullopt : found->second;
+}
+
+bool SessionChecker::environmentChanged() const {
+    for (const auto& pair : environment_)
+        if (environmentValue(pair.first.c_str()) != pair.second) return true;
+    return false;
+}
+
+bool SessionChecker::hostFaultInForce() const {
+    return !host_.applicationAvailable() || !host_.userInterfaceAvailable() || host_.callFailuresPending() ||
+           environmentChanged();
+}
+
 bool SessionChecker::faultInForce() const {
     if (!host_.applicationAvailable() || !host_.userInterfaceAvailable() || host_.exportFails()) return true;
     // A host call answered its failure form during the step, or more are to come.
     if (host_.callFailuresPending() || host_.callFailuresAnswered() != failuresAnsweredAtStep_) return true;
+    if (environmentChanged()) return true;
     for (const auto& document : host_.documents())
         for (const auto& setup : document.setups)
             if (setup.machine && (setup.machine->writeFails || setup.machine->rawMachineFile)) return true;
@@ -53,17 +87,41 @@ void SessionChecker::beginStep(bool injectsFault) {
     failuresAnsweredAtStep_ = host_.callFailuresAnswered();
     steps_.push_back({log_.size(), injectsFault || faultInForce()});
     faultSeen_ = faultSeen_ || steps_.back().explainsFailures;
+    stepOpen_ = true;
+    stepInjects_ = injectsFault;
+    hostFaultAtStart_ = hostFaultInForce();
+    ranInStep_ = runFailedInStep_ = false;
+    beatsAtStep_ = beats_;
+    waitedMs_ = 0;
 }
 
 void SessionChecker::endStep() {
     if (!steps_.empty() && !steps_.back().explainsFailures) steps_.back().explainsFailures = faultInForce();
     faultSeen_ = faultSeen_ || (!steps_.empty() && steps_.back().explainsFailures);
+    if (!stepOpen_) return;
+    stepOpen_ = false;
+    readLifecycle();
+    stepFaulty_ = stepInjects_ || hostFaultAtStart_ || hostFaultInForce() ||
+                  host_.callFailuresAnswered() != failuresAnsweredAtStep_;
+    instanceRule_.stepEnded({stepFaulty_, ranInStep_, runFailedInStep_});
+
+    // Beats are delivered only while the host's event loop runs: what counts
+    // is the time waited in steps without a fault since the last beat.
+    const size_t live = liveInstances();
+    if (beats_ != beatsAtStep_)
+        quietMs_ = 0;
+    else if (!stepFaulty_ && running_ && !lastRunFailed_ && live > 0)
+        quietMs_ += waitedMs_;
+    else
+        quietMs_ = 0;
+    quietInstances_ = live;
 }
 
 void SessionChecker::readLifecycle() {
     const auto& entries = log_.entries();
     for (; lifecycleRead_ < entries.size() && !lifecycleBreach_; ++lifecycleRead_) {
         const LogEntry& entry = entries[lifecycleRead_];
+        readRunState(entry);
         auto breach = [&](const std::string& path, const std::string& what) {
             lifecycleBreach_ =
                 Breach{kLifecycleInvariant, "machine " + quoted(path) + ": " + what + " (log line " +
@@ -78,6 +136,7 @@ void SessionChecker::readLifecycle() {
                 if (instance.live > 0 && instance.touched)
                     breach(*path, "created again while its instance lives");
                 ++instance.live;
+                instanceRule_.instanceMade(*path);
             }
         } else if (entry.source == "IExtensibleMachine::activate") {
             if (auto path = pathOf(entry.message, "activated")) {
@@ -120,6 +179,56 @@ void SessionChecker::readLifecycle() {
 std::optional<Breach> SessionChecker::lifecycle() {
     readLifecycle();
     return lifecycleBreach_;
+}
+
+void SessionChecker::readRunState(const LogEntry& entry) {
+    if (entry.source == "EXMIimpl::onHeartBeat") {
+        ++beats_;
+    } else if (entry.message == "=== Run ZOVA Addin ===") {
+        running_ = ranInStep_ = true;
+        lastRunFailed_ = runFailedInStep_ = false;
+    } else if (entry.source == "ZOVA::run" && entry.message.compare(0, 7, "Failed ") == 0) {
+        lastRunFailed_ = runFailedInStep_ = true;
+    } else if (entry.source == "ZOVA" && entry.message.compare(0, 21, "Stopping ZOVA AddIn: ") == 0) {
+        running_ = false;
+    }
+}
+
+std::map<std::string, int> SessionChecker::liveByPath() {
+    readLifecycle();
+    std::map<std::string, int> live;
+    for (const auto& pair : instances_)
+        if (pair.second.live > 0) live[pair.first] = pair.second.live;
+    return live;
+}
+
+std::optional<Breach> SessionChecker::deadButtons() const {
+    if (stepFaulty_) return std::nullopt;
+    for (const auto& panel : host_.panels())
+        for (const auto& control : panel.controls)
+            if (control.isCommand && control.visible && !commandsBefore_.count(control.id) &&
+                host_.handlerCount(control.id + ":commandCreated") == 0)
+                return Breach{kDeadButtonInvariant, "control " + quoted(control.id) + " in " +
+                                                        quoted(panel.id) +
+                                                        " is shown without a commandCreated handler"};
+    return std::nullopt;
+}
+
+std::optional<Breach> SessionChecker::heartbeat() {
+    if (quietMs_ < 2 * kBeatPeriodMs) return std::nullopt;
+    return Breach{kHeartbeatInvariant, "no beat in " + std::to_string(quietMs_) + " ms of waiting with " +
+                                           std::to_string(quietInstances_) + " machine instance(s) alive"};
+}
+
+std::optional<Breach> SessionChecker::instancesMatch(const std::vector<MachineFamily>* families) {
+    // A run that failed left the add-in half started: what it serves then is
+    // not judged.
+    if (stepFaulty_ || lastRunFailed_) return std::nullopt;
+    const auto live = liveByPath();
+    if (lifecycleBreach_) return std::nullopt;
+    if (auto what = instanceRule_.mismatch(live, running_, families ? *families : families_))
+        return Breach{kInstancesMatchInvariant, *what};
+    return std::nullopt;
 }
 
 size_t SessionChecker::liveInstances() {
@@ -189,12 +298,27 @@ std::vector<std::string> SessionChecker::machineFilesLeft() const {
 }
 
 std::optional<Breach> SessionChecker::leftAfterStop() {
-    if (const size_t handlers = host_.totalHandlerCount()) {
+    {
+        // The events of a closed document's CAM product went with it: a
+        // handler the host could not take off them is never called again.
+        static const std::set<std::string> camEvents = {
+            "setupCreated",     "setupDestroying",   "setupActivated", "setupActivating",
+            "setupDeactivated", "setupDeactivating", "setupChanged"};
+        const auto open = host_.documentNames();
+        size_t handlers = 0;
         std::string keys;
-        for (const auto& pair : host_.handlerCounts())
-            if (pair.second)
-                keys += (keys.empty() ? "" : ", ") + pair.first + " " + std::to_string(pair.second);
-        return Breach{kHandlersLeftInvariant, std::to_string(handlers) + " still attached (" + keys + ")"};
+        for (const auto& pair : host_.handlerCounts()) {
+            const size_t colon = pair.first.rfind(':');
+            if (!pair.second ||
+                (colon != std::string::npos && camEvents.count(pair.first.substr(colon + 1)) &&
+                 std::find(open.begin(), open.end(), pair.first.substr(0, colon)) == open.end()))
+                continue;
+            handlers += pair.second;
+            keys += (keys.empty() ? "" : ", ") + pair.first + " " + std::to_string(pair.second);
+        }
+        if (handlers)
+            return Breach{kHandlersLeftInvariant,
+                          std::to_string(handlers) + " still attached (" + keys + ")"};
     }
     if (const size_t events = host_.customEventIds().size())
         return Breach{kCustomEventsLeftInvariant, std::to_string(events) + " still registered"};
