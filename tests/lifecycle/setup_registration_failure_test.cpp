@@ -159,7 +159,7 @@ TEST_P(RegistrationFailureTest, AnUnregistrationTakesEveryHandlerOffWhateverTheC
     ASSERT_EQ(document.cam.attachedCount(), 7u);
 
     document.cam.missing = GetParam();
-    impl->unregisterSetupHandlers(ZOVA::DocumentPtr(&document));
+    EXPECT_NO_THROW(impl->unregisterSetupHandlers(ZOVA::DocumentPtr(&document)));
     EXPECT_EQ(document.cam.attachedCount(), 0u);
     EXPECT_TRUE(impl->setupHandlers.empty());
     EXPECT_TRUE(log.contains("EXMIimpl::unregisterSetupHandlers", "Un-Registration successfull"));
