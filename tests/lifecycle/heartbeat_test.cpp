@@ -170,7 +170,8 @@ TEST_F(HeartBeatTest, TheBeatPausesWhileTheApplicationIsGoneAndComesBackWithIt) 
     const auto outageLines = [&] { return log.count("heartBeatThreadFunc", "Failed No App available"); };
 
     for (size_t outage = 1; outage <= 2; ++outage) {
-        EXPECT_TRUE(eventually([&] { return host.queuedCustomEvents() > 0; })) << "no beat before outage " << outage;
+        EXPECT_TRUE(eventually([&] { return host.queuedCustomEvents() > 0; }))
+            << "no beat before outage " << outage;
         host.setApplicationAvailable(false);
         EXPECT_TRUE(eventually([&] { return outageLines() == outage; }));
         host.pump(milliseconds(0));

@@ -159,20 +159,30 @@ struct BackgroundCase {
 };
 
 const BackgroundCase kBackgroundCases[] = {
-    {"Created", [](hostsim::Host& host) { host.addSetup("Part", std::string("New"), printer()); },
-     {"Other/1", "Part/1", "Part/3"}, false},
+    {"Created",
+     [](hostsim::Host& host) { host.addSetup("Part", std::string("New"), printer()); },
+     {"Other/1", "Part/1", "Part/3"},
+     false},
     {"Activated",
      [](hostsim::Host& host) {
          host.deactivateSetup("Part", "Print");
          host.activateSetup("Part", "Print");
      },
-     {"Other/1", "Part/1"}, false},
-    {"Deactivating", [](hostsim::Host& host) { host.deactivateSetup("Part", "Print"); }, {"Other/1", "Part/1"}, false},
+     {"Other/1", "Part/1"},
+     false},
+    {"Deactivating",
+     [](hostsim::Host& host) { host.deactivateSetup("Part", "Print"); },
+     {"Other/1", "Part/1"},
+     false},
     {"Destroying", [](hostsim::Host& host) { host.deleteSetup("Part", "Print"); }, {"Other/1"}, true},
-    {"Changed", [](hostsim::Host& host) { host.changeMachine("Part", "Print", mill()); }, {"Other/1", "Part/1"}, true},
+    {"Changed",
+     [](hostsim::Host& host) { host.changeMachine("Part", "Print", mill()); },
+     {"Other/1", "Part/1"},
+     true},
 };
 
-class BackgroundDocumentTest : public SetupEventHandlersTest, public ::testing::WithParamInterface<BackgroundCase> {};
+class BackgroundDocumentTest : public SetupEventHandlersTest,
+                               public ::testing::WithParamInterface<BackgroundCase> {};
 
 TEST_P(BackgroundDocumentTest, ASetupEventActsOnItsOwnDocument) {
     ASSERT_EQ(host.addSetup("Part", std::string("Print"), printer()), 1);
@@ -183,12 +193,14 @@ TEST_P(BackgroundDocumentTest, ASetupEventActsOnItsOwnDocument) {
     host.createDocument("Other");
     impl->deactivateExtensibleMachineInstances(part, ZOVA::SetupPtr());  // as Part's deactivation does
     const auto other = ZOVA::getActiveDocument();
-    const std::string otherUUID = ZOVA::EnsureUniqueZOVAAttribute(other, impl->registeredDocumentUUIDs(), true);
+    const std::string otherUUID =
+        ZOVA::EnsureUniqueZOVAAttribute(other, impl->registeredDocumentUUIDs(), true);
     impl->registerSetupHandlers(other);
     ASSERT_EQ(host.addSetup("Other", std::string("Theirs"), printer()), 1);
     host.activateSetup("Other", "Theirs");
     const std::string theirs = otherUUID + "/1";
-    ASSERT_TRUE(impl->machineInstances.count(theirs) == 1 && impl->machineInstances.at(theirs).instances[0]->isActive());
+    ASSERT_TRUE(impl->machineInstances.count(theirs) == 1 &&
+                impl->machineInstances.at(theirs).instances[0]->isActive());
 
     log.mark();
     GetParam().act(host);
@@ -196,9 +208,12 @@ TEST_P(BackgroundDocumentTest, ASetupEventActsOnItsOwnDocument) {
     std::vector<std::string> stored;
     for (const auto& entry : impl->machineInstances) {
         const std::string path = entry.first;
-        if (path.rfind(uuid + "/", 0) == 0) stored.push_back("Part/" + path.substr(uuid.size() + 1));
-        else if (path.rfind(otherUUID + "/", 0) == 0) stored.push_back("Other/" + path.substr(otherUUID.size() + 1));
-        else stored.push_back(path);
+        if (path.rfind(uuid + "/", 0) == 0)
+            stored.push_back("Part/" + path.substr(uuid.size() + 1));
+        else if (path.rfind(otherUUID + "/", 0) == 0)
+            stored.push_back("Other/" + path.substr(otherUUID.size() + 1));
+        else
+            stored.push_back(path);
     }
     std::sort(stored.begin(), stored.end());
     EXPECT_EQ(stored, GetParam().stored);
@@ -207,7 +222,9 @@ TEST_P(BackgroundDocumentTest, ASetupEventActsOnItsOwnDocument) {
     EXPECT_EQ(Probe::instance().beforeDestroy[theirs], 0);
     ASSERT_EQ(impl->machineInstances.count(theirs), 1u);
     EXPECT_TRUE(impl->machineInstances.at(theirs).instances[0]->isActive());
-    EXPECT_EQ(log.count("IExtensibleMachine::activate", "ExtensibleMachine \"" + theirs + "\" is being activated"), 0u);
+    EXPECT_EQ(
+        log.count("IExtensibleMachine::activate", "ExtensibleMachine \"" + theirs + "\" is being activated"),
+        0u);
     // A document in the background gets no active instance: the button
     // follows the active document.
     for (const auto& entry : impl->machineInstances)

@@ -40,7 +40,8 @@ void forEachSetup(const CAMPtr& cam, Step step) {
 // (the walk's caller then finds the instances the walk could not reach in
 // the registry).
 template <class Step>
-void forEveryGivenSetup(const CAMPtr& cam, const DocumentPtr& document, const std::string& source, Step step) {
+void forEveryGivenSetup(const CAMPtr& cam, const DocumentPtr& document, const std::string& source,
+                        Step step) {
     Ptr<velmora::cam::Setups> setups = cam->setups();
     for (size_t i = 0;; ++i) {
         if (!setups) {
@@ -50,7 +51,8 @@ void forEveryGivenSetup(const CAMPtr& cam, const DocumentPtr& document, const st
         if (i >= setups->count()) return;
         const SetupPtr setup = setups->item(i);
         if (!setup) {
-            log("Failed to get setup " + std::to_string(i) + " of document \"" + document->name() + "\"", source);
+            log("Failed to get setup " + std::to_string(i) + " of document \"" + document->name() + "\"",
+                source);
             continue;
         }
         if (step(setup)) setups = cam->setups();
@@ -193,7 +195,8 @@ void EXMIimpl::ensureExtensibleMachineInstances(DocumentPtr document) {
         source);
     const std::string documentUUID = GetZOVAAttributeValue(document);
     if (!hasOwnPrefix(documentUUID)) {
-        log("Failed to track the machines of document \"" + document->name() + "\": it has no ZOVA-UUID", source);
+        log("Failed to track the machines of document \"" + document->name() + "\": it has no ZOVA-UUID",
+            source);
         return;
     }
     forEachSetup(cam, [&](const SetupPtr& setup) {

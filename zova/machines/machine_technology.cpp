@@ -1,9 +1,8 @@
 #include "zova/machines/machine_technology.h"
 
 #include <exception>
-#include <vector>
-
 #include <rapidxml/rapidxml.hpp>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "platform/native_text.h"

@@ -79,7 +79,8 @@ std::string machineDescription(const SetupPtr& setup) {
 
 // --- bases -------------------------------------------------------------------
 
-ZOVASetupEventHandler::ZOVASetupEventHandler(EXMIimpl* ownerImpl, std::string handlerName, DocumentPtr ownDocument)
+ZOVASetupEventHandler::ZOVASetupEventHandler(EXMIimpl* ownerImpl, std::string handlerName,
+                                             DocumentPtr ownDocument)
     : name(std::move(handlerName)), owner(ownerImpl), document(std::move(ownDocument)) {}
 ZOVASetupEventHandler::~ZOVASetupEventHandler() = default;
 

@@ -17,11 +17,13 @@ namespace {
 struct SetupEventSlot {
     const char* name;
     Ptr<SetupEvent> (CAM::*event)();
-    std::shared_ptr<ZOVASetupEventHandler> (*make)(EXMIimpl* owner, const char* name, const DocumentPtr& document);
+    std::shared_ptr<ZOVASetupEventHandler> (*make)(EXMIimpl* owner, const char* name,
+                                                   const DocumentPtr& document);
 };
 
 template <class Handler>
-std::shared_ptr<ZOVASetupEventHandler> makeHandler(EXMIimpl* owner, const char* name, const DocumentPtr& document) {
+std::shared_ptr<ZOVASetupEventHandler> makeHandler(EXMIimpl* owner, const char* name,
+                                                   const DocumentPtr& document) {
     return std::make_shared<Handler>(owner, name, document);
 }
 
@@ -101,7 +103,8 @@ void EXMIimpl::registerSetupHandlers(DocumentPtr document) {
     try {
         for (const auto& slot : kSetupEventSlots)
             bundle->attach(slot.name, slot.make(this, slot.name, document), (cam.get()->*slot.event)());
-        bundle->attachChangeHandler(std::make_shared<MySetupChangedHandler>(this, document), cam->setupChanged());
+        bundle->attachChangeHandler(std::make_shared<MySetupChangedHandler>(this, document),
+                                    cam->setupChanged());
     } catch (...) {
         // The bundle is not stored, so nobody could detach what got attached.
         bundle->detachQuietly();
