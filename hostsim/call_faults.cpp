@@ -34,7 +34,7 @@ public:
         const bool counted = isMainThread() && customDeliveryDepth == 0;
         bool fail = false;
         if (counted) {
-            counted_.push_back(static_cast<uint16_t>(call));
+            counted_.push_back(static_cast<uint8_t>(call));
             fail = failOrdinal_ != 0 && failOrdinal_ == counted_.size();
         } else {
             uncounted_[call].fetch_add(1, std::memory_order_relaxed);
@@ -125,14 +125,14 @@ private:
     // reset() gives its thread the new generation: until the first reset no
     // thread is the main one.
     std::atomic<uint64_t> generation_{1};
-    std::vector<uint16_t> counted_;
+    std::vector<uint8_t> counted_;  // one byte a call: a long session stays small
     uint64_t failOrdinal_ = 0;
 
     std::array<std::atomic<uint64_t>, kHostCallCount> uncounted_{};
     std::atomic<size_t> answered_{0};
 };
 
-static_assert(kHostCallCount < 65536, "counted calls are kept as 16-bit indices");
+static_assert(kHostCallCount <= 256, "counted calls are kept as 8-bit indices");
 
 CallFaults& callFaults() {
     // Never destroyed, like the host state: add-ins may call the host while
