@@ -88,7 +88,9 @@ void HeartBeat::stop() {
     timer.requestStop();
     auto app = Application::get();
     if (!app) throw UnknownException();
-    app->unregisterCustomEvent(eventId);
+    // An unregistration the host refused is tried again at the next chance
+    // (right below, among others).
+    if (!app->unregisterCustomEvent(eventId)) rememberLeftoverCustomEvent(eventId);
     registered = false;
     unregisterLeftoverCustomEvents();
     thread.join();
@@ -107,7 +109,7 @@ void HeartBeat::shutdownQuietly() noexcept {
     if (registered) {
         try {
             if (auto app = Application::get()) {
-                app->unregisterCustomEvent(eventId);
+                if (!app->unregisterCustomEvent(eventId)) rememberLeftoverCustomEvent(eventId);
                 registered = false;
             } else {
                 // The event must not outlive the add-in: it goes at the next
