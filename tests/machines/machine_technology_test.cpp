@@ -117,18 +117,24 @@ TEST_F(MachineTechnologyTest, NullMachineFailsWithTheHostException) {
     EXPECT_THROW(ZOVA::readMachineTechnology(Ptr<Machine>()), velmora::core::UnknownException);
 }
 
-// Without "TMP" the file goes where the export goes without "TEMP": into the
-// user's temporary folder as the system names it, never at the root.
+// Without "TMP" the file goes into the system's temporary folder ("TEMP"
+// next), never at the root.
 TEST_F(MachineTechnologyTest, MachineFileGoesIntoTheTemporaryVelmoraFolder) {
     struct Case {
         std::optional<std::string> tmp;
         std::optional<std::string> temp;
         std::string expected;
     };
+#ifdef _WIN32
+    // The system names its temporary folder by a full path of its own.
+    const std::string other = "C:\\other";
+#else
+    const std::string other = "/other";
+#endif
     const Case cases[] = {
-        {std::string("/some/tmp"), std::string("/other"), "/some/tmp/Velmora//abc.machine"},
-        {std::string(""), std::string("/other"), "/other/Velmora//abc.machine"},
-        {std::nullopt, std::string("/other/"), "/other/Velmora//abc.machine"},
+        {std::string("/some/tmp"), other, "/some/tmp/Velmora//abc.machine"},
+        {std::string(""), other, other + "/Velmora//abc.machine"},
+        {std::nullopt, other + "/", other + "/Velmora//abc.machine"},
         {std::nullopt, std::string("C:\\Users\\u\\Temp\\"), "C:\\Users\\u\\Temp/Velmora//abc.machine"},
     };
     for (const auto& c : cases) {

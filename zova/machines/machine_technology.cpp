@@ -37,8 +37,8 @@ private:
 std::string machineFilePath(const std::string& identifier) {
     std::string folder = readEnvironmentVariable("TMP");
     if (folder.empty()) {
-        // As the export does: the user's temporary folder as the system names
-        // it, never the root of a drive.
+        // The system's temporary folder ("TEMP" next), never the root of a
+        // drive.
         try {
             folder = retrieveUserTempPath();
         } catch (const std::exception&) {

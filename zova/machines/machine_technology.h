@@ -17,10 +17,10 @@ namespace ZOVA {
 std::string readMachineTechnology(velmora::core::Ptr<velmora::cam::Machine> machine);
 
 // Where the machine file for `identifier` goes: the "TMP" folder + "/Velmora/"
-// + "/" + identifier + ".machine". When "TMP" is unset or empty the user's
-// temporary folder as the system names it (retrieveUserTempPath, without its
-// trailing separator) takes its place, as for the export; "" when there is
-// none either (then no file is written and the technology reads as none).
+// + "/" + identifier + ".machine". When "TMP" is unset or empty the system's
+// temporary folder (retrieveUserTempPath, without its trailing separator)
+// takes its place, never a drive's root; "" when there is none either (then
+// no file is written and the technology reads as none).
 std::string machineFilePath(const std::string& identifier);
 
 }  // namespace ZOVA
