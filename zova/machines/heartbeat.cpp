@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zova/core/exmi_impl.h"
+#include "zova/machines/leftover_custom_events.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -62,6 +63,8 @@ void HeartBeat::start() {
 
     auto app = Application::get();
     if (!app) throw UnknownException();
+    // Events of heartbeats that went while the application was out of reach.
+    unregisterLeftoverCustomEvents();
     // A start that failed after attaching left its handler on the event; it
     // comes off before it is replaced.
     if (handler && customEvent) customEvent->remove(handler.get());
@@ -85,8 +88,11 @@ void HeartBeat::stop() {
     timer.requestStop();
     auto app = Application::get();
     if (!app) throw UnknownException();
-    app->unregisterCustomEvent(eventId);
+    // An unregistration the host refused is tried again at the next chance
+    // (right below, among others).
+    if (!app->unregisterCustomEvent(eventId)) rememberLeftoverCustomEvent(eventId);
     registered = false;
+    unregisterLeftoverCustomEvents();
     thread.join();
     log("Stopped Heart Beat", "HeartBeat::stop");
 }
@@ -103,8 +109,12 @@ void HeartBeat::shutdownQuietly() noexcept {
     if (registered) {
         try {
             if (auto app = Application::get()) {
-                app->unregisterCustomEvent(eventId);
+                if (!app->unregisterCustomEvent(eventId)) rememberLeftoverCustomEvent(eventId);
                 registered = false;
+            } else {
+                // The event must not outlive the add-in: it goes at the next
+                // chance this module gets.
+                rememberLeftoverCustomEvent(eventId);
             }
         } catch (...) {
         }
@@ -122,11 +132,17 @@ void HeartBeat::shutdownQuietly() noexcept {
 
 void heartBeatThreadFunc(BeatTimer* timer, std::string eventId) {
     try {
+        // While the application cannot be reached no event is fired; the
+        // outage is logged once, and the beat resumes when it is back.
+        bool outage = false;
         while (!timer->stopRequested()) {
-            auto app = Application::get();
-            if (!app) throw std::runtime_error("No App available");
-            app->fireCustomEvent(eventId, "");
-            app.reset();
+            if (auto app = Application::get()) {
+                outage = false;
+                app->fireCustomEvent(eventId, "");
+            } else if (!outage) {
+                outage = true;
+                reportThreadFailure("No App available");
+            }
             // The period counts from after the fire, as the beat always has;
             // a stop request ends the sleep at once.
             if (timer->sleepFrom(BeatTimer::Clock::now())) break;

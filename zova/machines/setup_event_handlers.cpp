@@ -51,12 +51,20 @@ std::string setupLine(const SetupPtr& setup) {
     return "Setup: \"" + setup->name() + "\";operationId = " + std::to_string(setup->operationId());
 }
 
-// The host's active document, which every forwarding handler passes on; logs
-// "Invalid document." under the handler's source when there is none.
-DocumentPtr activeDocumentFor(const std::string& source) {
-    auto document = getActiveDocument();
-    if (!document) log(kInvalidDocument, source);
-    return document;
+// The handler's own document while it is still open, which every forwarding
+// handler passes on; logs "Invalid document." under the handler's source when
+// it is not. Where the host cannot tell (no application, or the document's
+// UUID does not read), the event, which came from the document's own CAM
+// product, vouches for it: the operations then refuse what they cannot do.
+DocumentPtr ownDocumentFor(const DocumentPtr& document, const std::string& source) {
+    bool open = static_cast<bool>(document);
+    if (open && velmora::core::Application::get()) {
+        const std::string uuid = GetZOVAAttributeValue(document);
+        if (!uuid.empty()) open = static_cast<bool>(getDocumentByEXMIUUID(uuid));
+    }
+    if (open) return document;
+    log(kInvalidDocument, source);
+    return DocumentPtr();
 }
 
 // Empty when the setup has no machine.
@@ -71,8 +79,9 @@ std::string machineDescription(const SetupPtr& setup) {
 
 // --- bases -------------------------------------------------------------------
 
-ZOVASetupEventHandler::ZOVASetupEventHandler(EXMIimpl* ownerImpl, std::string handlerName)
-    : name(std::move(handlerName)), owner(ownerImpl) {}
+ZOVASetupEventHandler::ZOVASetupEventHandler(EXMIimpl* ownerImpl, std::string handlerName,
+                                             DocumentPtr ownDocument)
+    : name(std::move(handlerName)), owner(ownerImpl), document(std::move(ownDocument)) {}
 ZOVASetupEventHandler::~ZOVASetupEventHandler() = default;
 
 void ZOVASetupEventHandler::notify(const Ptr<SetupEventArgs>& eventArgs) {
@@ -85,7 +94,8 @@ void ZOVASetupEventHandler::safeNotify(const Ptr<SetupEventArgs>&) {
 
 std::string ZOVASetupEventHandler::source() const { return name + "::safeNotify"; }
 
-ZOVASetupChangeEventHandler::ZOVASetupChangeEventHandler(EXMIimpl* ownerImpl) : owner(ownerImpl) {}
+ZOVASetupChangeEventHandler::ZOVASetupChangeEventHandler(EXMIimpl* ownerImpl, DocumentPtr ownDocument)
+    : owner(ownerImpl), document(std::move(ownDocument)) {}
 ZOVASetupChangeEventHandler::~ZOVASetupChangeEventHandler() = default;
 
 void ZOVASetupChangeEventHandler::notify(const Ptr<SetupChangeEventArgs>& eventArgs) {
@@ -93,7 +103,8 @@ void ZOVASetupChangeEventHandler::notify(const Ptr<SetupChangeEventArgs>& eventA
 }
 
 // --- the handlers ----------------------------------------------------------------
-// The document passed on is always the host's active document.
+// The document passed on is always the handler's own: the one whose CAM
+// product raised the event.
 
 void MySetupCreatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
     auto setup = eventSetup(eventArgs);
@@ -101,10 +112,10 @@ void MySetupCreatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
         log(kInvalidSetup, source());
         return;
     }
-    auto document = activeDocumentFor(source());
-    if (!document) return;
+    auto own = ownDocumentFor(document, source());
+    if (!own) return;
     log(setupLine(setup), source());
-    owner->handlePotentialNewMachine(document, setup);
+    owner->handlePotentialNewMachine(own, setup);
 }
 
 void MySetupActivatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
@@ -114,9 +125,9 @@ void MySetupActivatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
         log(kInvalidSetup, source());
     else
         log(setupLine(setup) + " Machine = " + machineDescription(setup), source());
-    auto document = activeDocumentFor(source());
-    if (!document) return;
-    owner->activateExtensibleMachineInstances(document, setup);
+    auto own = ownDocumentFor(document, source());
+    if (!own) return;
+    owner->activateExtensibleMachineInstances(own, setup);
 }
 
 void MySetupActivatingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
@@ -133,18 +144,18 @@ void MySetupDeactivatingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs
     auto setup = eventSetup(eventArgs);
     // Without a setup the registry deactivates every setup of the document.
     log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
-    auto document = activeDocumentFor(source());
-    if (!document) return;
-    owner->deactivateExtensibleMachineInstances(document, setup);
+    auto own = ownDocumentFor(document, source());
+    if (!own) return;
+    owner->deactivateExtensibleMachineInstances(own, setup);
 }
 
 void MySetupDestroyingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
     auto setup = eventSetup(eventArgs);
     // Without a setup the registry destroys the instances of every setup.
     log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
-    auto document = activeDocumentFor(source());
-    if (!document) return;
-    owner->destroyExtensibleMachineInstances(document, setup);
+    auto own = ownDocumentFor(document, source());
+    if (!own) return;
+    owner->destroyExtensibleMachineInstances(own, setup);
 }
 
 void MySetupChangedHandler::safeNotify(const Ptr<SetupChangeEventArgs>& eventArgs) {
@@ -155,11 +166,11 @@ void MySetupChangedHandler::safeNotify(const Ptr<SetupChangeEventArgs>& eventArg
         return;
     }
     log(setupLine(setup) + " Machine = " + machineDescription(setup), source);
-    auto document = activeDocumentFor(source);
-    if (!document) return;
+    auto own = ownDocumentFor(document, source);
+    if (!own) return;
     // First let new machines get their instances, then tell those that remain.
-    owner->handlePotentialNewMachine(document, setup);
-    owner->handleChangeEvent(document, setup);
+    owner->handlePotentialNewMachine(own, setup);
+    owner->handleChangeEvent(own, setup);
 }
 
 }  // namespace ZOVA
