@@ -43,6 +43,8 @@ void CommandCreatedHandler::attachTo(const vc::Ptr<vc::CommandDefinition>& defin
 
 void CommandCreatedHandler::detachAll() noexcept { attachments.detachAll(this); }
 
+bool CommandCreatedHandler::attached() const noexcept { return !attachments.empty(); }
+
 void CommandCreatedHandler::notify(const vc::Ptr<vc::CommandCreatedEventArgs>& eventArgs) {
     notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify", [&] {
         command->registerHandlers(eventArgs->command());
