@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <utility>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "tests/commands/command_test_support.h"
 #include "tests/support/host_test.h"
@@ -23,7 +23,8 @@ using commandtest::hasDefinition;
 class NamedCommand : public ZOVA::CommandBase {
 public:
     NamedCommand(std::string commandName, std::string* clickedBy)
-        : CommandBase("Shared", definitionIn("ToolsUtilityPanel", "ToolsTab")), name(std::move(commandName)),
+        : CommandBase("Shared", definitionIn("ToolsUtilityPanel", "ToolsTab")),
+          name(std::move(commandName)),
           clicked(clickedBy) {}
     void onExecute() override { *clicked = name; }
 
@@ -115,19 +116,27 @@ TEST_F(SharedButtonTest, TheButtonServesTheRunningCommandOfTheActiveDocumentThat
 }
 
 TEST_F(SharedButtonTest, ACommandOfADocumentTakesTheButtonWhenItsMachineIsActivatedAgainThere) {
-    play("A@active+ B@other+");
+    // As when a document is opened: its machine is activated while another
+    // document is still the active one, whose machine is deactivated next.
+    play("A@active+ B@other+ A-");
+    EXPECT_EQ(click(), "none");
     host.activateDocument("Other");
-    play("A-");
-    EXPECT_EQ(click(), "B") << "the other document is the active one now";
-
-    play("A@active+");
-    EXPECT_EQ(click(), "B");
-    host.activateDocument("Active");
-    ZOVA::claimSharedButtons("other");
-    EXPECT_EQ(click(), "B") << "a document that is not the active one claims nothing";
     ZOVA::claimSharedButtons("active");
-    EXPECT_EQ(click(), "A");
+    EXPECT_EQ(click(), "none") << "a document that is not the active one claims nothing";
+    ZOVA::claimSharedButtons("other");
+    EXPECT_EQ(click(), "B");
     EXPECT_EQ(host.handlerCount("Shared:commandCreated"), 1u);
+}
+
+TEST_F(SharedButtonTest, AClickReachesTheCommandThatShouldOwnTheButtonWhenTheHostMissedTheHandOver) {
+    play("A+ B+");
+    host.setUserInterfaceAvailable(false);
+    play("B-");
+    host.setUserInterfaceAvailable(true);
+    EXPECT_EQ(click(), "A") << "the definition still carries B's handler";
+    play("A-");
+    EXPECT_EQ(click(), "none");
+    EXPECT_TRUE(host.messageBoxes().empty());
 }
 
 TEST_F(SharedButtonTest, AButtonLeftWithoutItsCommandServesTheNextOwnerAndGoesWhenTheFrameworkStops) {

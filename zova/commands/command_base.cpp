@@ -37,9 +37,12 @@ CommandBase::CommandBase(std::string id, CommandDefinition definition)
 }
 
 CommandBase::CommandBase(const CommandBase& other)
-    : commandId(other.commandId), commandDefinition(other.commandDefinition),
-      createdHandler(other.createdHandler), destroyHandler(other.destroyHandler),
-      executeHandler(other.executeHandler), previewHandler(other.previewHandler),
+    : commandId(other.commandId),
+      commandDefinition(other.commandDefinition),
+      createdHandler(other.createdHandler),
+      destroyHandler(other.destroyHandler),
+      executeHandler(other.executeHandler),
+      previewHandler(other.previewHandler),
       inputChangedHandler(other.inputChangedHandler) {
     joinSharedButton(*this);
 }

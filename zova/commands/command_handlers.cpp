@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "zova/commands/command_base.h"
+#include "zova/commands/shared_buttons.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -47,8 +48,9 @@ bool CommandCreatedHandler::attached() const noexcept { return !attachments.empt
 
 void CommandCreatedHandler::notify(const vc::Ptr<vc::CommandCreatedEventArgs>& eventArgs) {
     notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify", [&] {
-        command->registerHandlers(eventArgs->command());
-        command->onCreate();
+        CommandBase& clicked = commandForClick(*command);
+        clicked.registerHandlers(eventArgs->command());
+        clicked.onCreate();
     });
 }
 

@@ -75,7 +75,9 @@ Member* memberOf(Button& button, const CommandBase* command) {
     return nullptr;
 }
 
-CommandCreatedHandler& createdHandlerOf(CommandBase& command) { return SharedButtonAccess::createdHandler(command); }
+CommandCreatedHandler& createdHandlerOf(CommandBase& command) {
+    return SharedButtonAccess::createdHandler(command);
+}
 
 // Null when the host cannot say.
 std::optional<std::string> activeDocumentUUID() {
@@ -141,9 +143,11 @@ void putIn(Button& button, const std::string& commandId, CommandBase& owner) {
         vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId);
         if (!definition) {
             std::string tooltip;
-            if (!look.tooltipImage.empty()) tooltip = " < img src = \"file:///" + look.tooltipImage + "\"><p>";
+            if (!look.tooltipImage.empty())
+                tooltip = " < img src = \"file:///" + look.tooltipImage + "\"><p>";
             tooltip += look.tooltip + "<br><br>";
-            definition = definitions->addButtonDefinition(commandId, look.commandName, tooltip, look.resourceFolder);
+            definition =
+                definitions->addButtonDefinition(commandId, look.commandName, tooltip, look.resourceFolder);
         }
         if (!definition) throw std::runtime_error("Could not create command!");
         handOver(button, owner, definition);
@@ -238,7 +242,17 @@ void stopSharedButton(CommandBase& command) {
     reconcile(button, it->first, nullptr);
 }
 
-ButtonDocumentScope::ButtonDocumentScope(const std::string& documentUUID) noexcept : previous(activatingDocument) {
+CommandBase& commandForClick(CommandBase& clicked) {
+    Buttons* all = buttons();
+    if (!all) return clicked;
+    auto it = all->byId.find(clicked.getCommandId());
+    if (it == all->byId.end()) return clicked;
+    Member* chosen = chooseOwner(it->second);
+    return chosen ? *chosen->command : clicked;
+}
+
+ButtonDocumentScope::ButtonDocumentScope(const std::string& documentUUID) noexcept
+    : previous(activatingDocument) {
     activatingDocument = &documentUUID;
 }
 
@@ -258,7 +272,8 @@ void claimSharedButtons(const std::string& documentUUID) noexcept {
                 if (!member.running || member.document != documentUUID) continue;
                 if (!latest || member.lastRun > latest->lastRun) latest = &member;
             }
-            if (latest && (latest->command != button.owner || !button.inHost)) claims.push_back(latest->command);
+            if (latest && (latest->command != button.owner || !button.inHost))
+                claims.push_back(latest->command);
         }
     } catch (...) {
         return;  // no memory: the button stays as it is

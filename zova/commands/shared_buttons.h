@@ -33,6 +33,11 @@ void leaveSharedButton(CommandBase& command);
 void runSharedButton(CommandBase& command);
 void stopSharedButton(CommandBase& command);
 
+// The command a click on `clicked`'s button reaches: the one that should own
+// the button now (the host may still carry an earlier owner's handler when it
+// could not be reached as the owner changed), or `clicked` when none should.
+CommandBase& commandForClick(CommandBase& clicked);
+
 // While one lives, commands that run belong to `documentUUID`: a machine
 // instance holds one while its activation hook runs. Scopes nest.
 class ButtonDocumentScope {
