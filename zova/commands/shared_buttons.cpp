@@ -204,7 +204,7 @@ void joinSharedButton(CommandBase& command) {
     if (!memberOf(button, &command)) button.members.emplace_back(&command);
 }
 
-void leaveSharedButton(CommandBase& command) {
+void leaveSharedButton(CommandBase& command) noexcept {
     Buttons* all = buttons();
     if (!all) return;
     auto it = all->byId.find(command.getCommandId());

@@ -14,8 +14,8 @@
 // host could not be asked to take out then goes with the next command that
 // shows the button, or when the framework stops or goes.
 //
-// Framework-internal; main thread only. The functions that take a command
-// throw what the host throws (the command reports it); the others never throw.
+// Framework-internal; main thread only. Running and stopping throw what the
+// host throws (the command reports it); the rest throw nothing of the host's.
 #pragma once
 
 #include <string>
@@ -25,9 +25,9 @@ namespace ZOVA {
 class CommandBase;
 
 // A command joins its id's button when it is made (a copy too, not running)
-// and leaves it when it goes; leaving stops it first.
+// and leaves it when it goes, after its last stop; leaving never throws.
 void joinSharedButton(CommandBase& command);
-void leaveSharedButton(CommandBase& command);
+void leaveSharedButton(CommandBase& command) noexcept;
 
 // run() and stop() of a command.
 void runSharedButton(CommandBase& command);
