@@ -47,11 +47,12 @@ void CommandCreatedHandler::detachAll() noexcept { attachments.detachAll(this); 
 bool CommandCreatedHandler::attached() const noexcept { return !attachments.empty(); }
 
 void CommandCreatedHandler::notify(const vc::Ptr<vc::CommandCreatedEventArgs>& eventArgs) {
-    notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify", [&] {
-        CommandBase& clicked = commandForClick(*command);
-        clicked.registerHandlers(eventArgs->command());
-        clicked.onCreate();
-    });
+    notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify",
+                [&] {
+                    CommandBase& clicked = commandForClick(*command);
+                    clicked.registerHandlers(eventArgs->command());
+                    clicked.onCreate();
+                });
 }
 
 CommandDestroyHandler::CommandDestroyHandler(CommandBase* owner) : command(owner) {}
