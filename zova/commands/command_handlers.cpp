@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "zova/commands/command_base.h"
+#include "zova/commands/shared_buttons.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -43,11 +44,15 @@ void CommandCreatedHandler::attachTo(const vc::Ptr<vc::CommandDefinition>& defin
 
 void CommandCreatedHandler::detachAll() noexcept { attachments.detachAll(this); }
 
+bool CommandCreatedHandler::attached() const noexcept { return !attachments.empty(); }
+
 void CommandCreatedHandler::notify(const vc::Ptr<vc::CommandCreatedEventArgs>& eventArgs) {
-    notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify", [&] {
-        command->registerHandlers(eventArgs->command());
-        command->onCreate();
-    });
+    notifyFrame(command, "CommandCreatedHandler::CommandCreatedHandler", "CommandCreatedHandler::notify",
+                [&] {
+                    CommandBase& clicked = commandForClick(*command);
+                    clicked.registerHandlers(eventArgs->command());
+                    clicked.onCreate();
+                });
 }
 
 CommandDestroyHandler::CommandDestroyHandler(CommandBase* owner) : command(owner) {}

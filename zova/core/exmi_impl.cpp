@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "zova/commands/leftover_buttons.h"
+#include "zova/commands/shared_buttons.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -58,6 +58,8 @@ EXMIimpl::~EXMIimpl() {
     if (documentCreatedHandler) documentCreatedHandler->detachQuietly();
     if (documentDeactivatingHandler) documentDeactivatingHandler->detachQuietly();
     if (documentActivatedHandler) documentActivatedHandler->detachQuietly();
+    // A stop that failed never reached the buttons its commands left behind.
+    removeLeftoverButtons();
     // Handlers go in reverse slot order; the remaining members follow in
     // reverse declaration order.
     workspaceActivatedHandler.reset();
