@@ -1,5 +1,6 @@
 #include "hostsim/validate/instance_rule.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ostrelsim {
@@ -73,18 +74,17 @@ void InstanceRule::instanceMade(const std::string& path) {
 int InstanceRule::expectedFor(const std::optional<hostsim::MachineSpec>& machine,
                               const std::vector<MachineFamily>& families) const {
     if (!machine) return 0;
-    bool described = false;
-    int proven = 0;
+    // Judged only when every family that describes it proved that the module
+    // claims its machines.
+    int claimed = 0;
     for (const auto& family : families) {
         if (!family.claims(*machine)) continue;
-        described = true;
-        for (const auto& made : madeFor_)
-            if (family.claims(made)) {
-                ++proven;
-                break;
-            }
+        if (std::none_of(madeFor_.begin(), madeFor_.end(),
+                         [&](const hostsim::MachineSpec& made) { return family.claims(made); }))
+            return -1;
+        ++claimed;
     }
-    return described ? proven : -1;
+    return claimed > 0 ? claimed : -1;
 }
 
 void InstanceRule::stepEnded(const StepFacts& facts) {

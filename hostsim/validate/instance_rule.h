@@ -68,7 +68,8 @@ private:
         std::map<int, bool> deletedClean;  // deleted setup -> deleted in a clean step
     };
     std::string uuidOf(const std::string& document) const;
-    // Families proven so far that claim `machine`; -1 when no family describes it.
+    // The instances `machine` calls for: one per family that describes it, -1
+    // (not judged) when none does or one of them made no instance so far.
     int expectedFor(const std::optional<hostsim::MachineSpec>& machine,
                     const std::vector<MachineFamily>& families) const;
 

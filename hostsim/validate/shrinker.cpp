@@ -1,6 +1,7 @@
 #include "hostsim/validate/shrinker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <limits>
 #include <thread>
@@ -67,11 +68,33 @@ std::vector<GeneratedStep> shrinkSteps(
     return shrinkStepsWith(
         std::move(steps),
         [&](const std::vector<std::vector<GeneratedStep>>& candidates) -> long {
-            for (size_t i = 0; i < candidates.size() && asked < budget; ++i, ++asked)
+            for (size_t i = 0; i < candidates.size() && asked < budget; ++i) {
+                ++asked;
                 if (stillFails(candidates[i])) return static_cast<long>(i);
+            }
             return -1;
         },
         budget <= 0 ? 0 : std::numeric_limits<int>::max(), firstBad);
+}
+
+std::string faultShape(const std::string& detail) {
+    auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    std::string shape;
+    for (size_t i = 0; i < detail.size();) {
+        size_t end = i;
+        while (end < detail.size() && hex(detail[end])) ++end;
+        if (end - i >= 8) {
+            shape += '#';  // an identity or an address
+            i = end;
+        } else if (digit(detail[i])) {
+            while (i < detail.size() && digit(detail[i])) ++i;
+            shape += '#';  // a count or a number in a name
+        } else {
+            shape += detail[i++];
+        }
+    }
+    return shape;
 }
 
 std::vector<GeneratedStep> shrinkSession(const ValidateSettings& settings, std::vector<GeneratedStep> steps,
@@ -79,9 +102,10 @@ std::vector<GeneratedStep> shrinkSession(const ValidateSettings& settings, std::
                                          RunOutcome& last) {
     // Candidates are tried this many at once: the runs mostly wait.
     constexpr size_t kAtOnce = 8;
+    const std::string detail = faultShape(last.detail);
     auto failsAlike = [&](const std::vector<GeneratedStep>& candidate, size_t slot, RunOutcome& outcome) {
         outcome = runSession(settings, candidate, workDir + "-" + std::to_string(slot));
-        return !outcome.held && outcome.invariant == invariant;
+        return !outcome.held && outcome.invariant == invariant && faultShape(outcome.detail) == detail;
     };
     auto firstFailing = [&](const std::vector<std::vector<GeneratedStep>>& candidates) -> long {
         for (size_t group = 0; group < candidates.size(); group += kAtOnce) {

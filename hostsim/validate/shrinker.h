@@ -29,9 +29,16 @@ using FirstFailing = std::function<long(const std::vector<std::vector<GeneratedS
 std::vector<GeneratedStep> shrinkStepsWith(std::vector<GeneratedStep> steps, const FirstFailing& firstFailing,
                                            int budget, long firstBad = 0);
 
+// What of a breach's detail tells one fault from another: numbers, document
+// identities and addresses are left out ("2 still attached (D3:setupChanged
+// 2)" and "1 still attached (D1:setupChanged 1)" are one fault).
+std::string faultShape(const std::string& detail);
+
 // Shrinks a session whose child run broke `invariant`, with child runs under
 // `workDir` (at most `budget` of them, several at once): shrinkSteps, then
-// the lines the run skipped. `last` holds the outcome of the last run that failed alike.
+// the lines the run skipped. A candidate fails alike when it breaks the same
+// invariant with a detail of the same faultShape as `last` had on entry;
+// `last` then holds the outcome of the last run that failed alike.
 std::vector<GeneratedStep> shrinkSession(const ValidateSettings& settings, std::vector<GeneratedStep> steps,
                                          const std::string& invariant, const std::string& workDir, int budget,
                                          RunOutcome& last);

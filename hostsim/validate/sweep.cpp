@@ -162,17 +162,21 @@ int sweepScenario(const SweepRequest& request) {
         return true;
     });
 
-    // Shrunk: the first failure of each kind (invariant and call), so that a
-    // fault behind many calls costs one shrinking.
+    // Shrunk: the first failure of each kind (invariant, call and the shape
+    // of what broke), at most a dozen, so that a fault behind many calls
+    // costs one shrinking.
     std::sort(failed.begin(), failed.end(), [](const Failed& a, const Failed& b) {
         return a.ordinal != b.ordinal ? (a.ordinal == 0 ? false : b.ordinal == 0 || a.ordinal < b.ordinal)
                                       : a.name < b.name;
     });
-    std::set<std::pair<std::string, std::string>> kinds;
+    std::set<std::string> kinds;
     std::vector<std::string> written;
     for (const Failed& play : failed) {
         const std::string name = play.ordinal ? first.callNames[play.ordinal - 1] : play.name;
-        if (!kinds.insert({play.outcome.invariant, name}).second || kinds.size() > 12) continue;
+        const std::string kind =
+            play.outcome.invariant + "\n" + name + "\n" + faultShape(play.outcome.detail);
+        if (kinds.count(kind) || kinds.size() >= 12) continue;
+        kinds.insert(kind);
         std::vector<GeneratedStep> lines;
         std::string origin = "sweep of " + request.scenario + ", host call ";
         if (play.ordinal) {
@@ -185,7 +189,8 @@ int sweepScenario(const SweepRequest& request) {
         }
         const std::string shrinkWork = (work / "shrink").u8string();
         RunOutcome last = runSession(settings, lines, shrinkWork);
-        if (!last.held && last.invariant == play.outcome.invariant)
+        if (!last.held && last.invariant == play.outcome.invariant &&
+            faultShape(last.detail) == faultShape(play.outcome.detail))
             lines = shrinkSession(settings, lines, play.outcome.invariant, shrinkWork, 400, last);
         else
             last = play.outcome;  // the named failure did not replay it: handed back as it is

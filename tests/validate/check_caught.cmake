@@ -1,33 +1,37 @@
-# Runs ostrel-sim validate against a faulty add-in and checks that it is
-# caught: exit status 1, a scenario naming the broken invariant, at most a
-# dozen steps, and a plain replay of it that fails too.
+# Runs ostrel-sim validate against a faulty add-in (random sessions at LEVEL
+# from SEED, or the sweep of SWEEP when given) and checks that it is caught:
+# exit status 1, and among the shrunk scenarios at least one that names the
+# broken INVARIANT (a regular expression), has at most a dozen steps, and
+# fails too when replayed by plain ostrel-sim. Scenarios of other invariants
+# are listed: they are faults of the framework under the module.
 file(REMOVE_RECURSE ${OUT})
-execute_process(COMMAND ${SIM} validate --addin ${MODULE} --machine "vendor=Faulty id=f-1" --seed ${SEED} --runs 2
-                        --steps 200 --level ${LEVEL} --timeout 120 --out ${OUT}
+if(SWEEP)
+  set(mode --sweep ${SWEEP})
+else()
+  set(mode --seed ${SEED} --runs 2 --steps 200 --level ${LEVEL})
+endif()
+execute_process(COMMAND ${SIM} validate --addin ${MODULE} --machine "vendor=Faulty id=f-1" ${mode} --timeout 120
+                        --out ${OUT}
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 1)
   message(FATAL_ERROR "validate answered ${status}, not 1:\n${output}\n${errors}")
 endif()
 file(GLOB scenarios ${OUT}/*.scenario)
-if(NOT scenarios)
-  message(FATAL_ERROR "no shrunk scenario in ${OUT}:\n${output}\n${errors}")
-endif()
+set(caught FALSE)
 foreach(scenario ${scenarios})
   file(STRINGS ${scenario} lines)
   set(steps 0)
-  set(named FALSE)
+  set(broken "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^# Broken invariant: (.*)$")
-      if(NOT CMAKE_MATCH_1 MATCHES "^${INVARIANT}$")
-        message(FATAL_ERROR "${scenario}: broken invariant \"${CMAKE_MATCH_1}\", expected \"${INVARIANT}\"")
-      endif()
-      set(named TRUE)
+      set(broken "${CMAKE_MATCH_1}")
     elseif(NOT line MATCHES "^#" AND NOT line MATCHES "^expect " AND NOT line STREQUAL "")
       math(EXPR steps "${steps} + 1")
     endif()
   endforeach()
-  if(NOT named)
-    message(FATAL_ERROR "${scenario} does not name the broken invariant")
+  if(NOT broken MATCHES "^${INVARIANT}$")
+    message(STATUS "${scenario}: also found: \"${broken}\"")
+    continue()
   endif()
   if(steps GREATER 12)
     message(FATAL_ERROR "${scenario} has ${steps} steps, more than a dozen")
@@ -45,4 +49,8 @@ foreach(scenario ${scenarios})
     message(FATAL_ERROR "a plain replay of ${scenario} ends with ${replay}:\n${replay_output}\n${replay_errors}")
   endif()
   message(STATUS "${scenario}: ${steps} steps, replay status ${replay}")
+  set(caught TRUE)
 endforeach()
+if(NOT caught)
+  message(FATAL_ERROR "no shrunk scenario in ${OUT} names \"${INVARIANT}\":\n${output}\n${errors}")
+endif()
