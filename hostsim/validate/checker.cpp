@@ -71,12 +71,20 @@ bool SessionChecker::hostFaultInForce() const {
            environmentChanged();
 }
 
-bool SessionChecker::faultInForce() const {
+const std::vector<hostsim::DocumentState>& SessionChecker::documentsNow() {
+    if (!documentsFresh_) {
+        documents_ = host_.documents();
+        documentsFresh_ = true;
+    }
+    return documents_;
+}
+
+bool SessionChecker::faultInForce() {
     if (!host_.applicationAvailable() || !host_.userInterfaceAvailable() || host_.exportFails()) return true;
     // A host call answered its failure form during the step, or more are to come.
     if (host_.callFailuresPending() || host_.callFailuresAnswered() != failuresAnsweredAtStep_) return true;
     if (environmentChanged()) return true;
-    for (const auto& document : host_.documents())
+    for (const auto& document : documentsNow())
         for (const auto& setup : document.setups)
             if (setup.machine && (setup.machine->writeFails || setup.machine->rawMachineFile)) return true;
     return false;
@@ -85,7 +93,9 @@ bool SessionChecker::faultInForce() const {
 void SessionChecker::beginStep(bool injectsFault) {
     endStep();
     failuresAnsweredAtStep_ = host_.callFailuresAnswered();
+    // The host is as the last step left it (its snapshot still holds).
     steps_.push_back({log_.size(), injectsFault || faultInForce()});
+    documentsFresh_ = false;
     faultSeen_ = faultSeen_ || steps_.back().explainsFailures;
     stepOpen_ = true;
     stepInjects_ = injectsFault;
@@ -96,6 +106,7 @@ void SessionChecker::beginStep(bool injectsFault) {
 }
 
 void SessionChecker::endStep() {
+    documentsFresh_ = false;
     if (!steps_.empty() && !steps_.back().explainsFailures) steps_.back().explainsFailures = faultInForce();
     faultSeen_ = faultSeen_ || (!steps_.empty() && steps_.back().explainsFailures);
     if (!stepOpen_) return;
@@ -103,7 +114,7 @@ void SessionChecker::endStep() {
     readLifecycle();
     stepFaulty_ = stepInjects_ || hostFaultAtStart_ || hostFaultInForce() ||
                   host_.callFailuresAnswered() != failuresAnsweredAtStep_;
-    instanceRule_.stepEnded({stepFaulty_, ranInStep_, runFailedInStep_});
+    instanceRule_.stepEnded({stepFaulty_, ranInStep_, runFailedInStep_}, documentsNow());
 
     // Beats are delivered only while the host's event loop runs: what counts
     // is the time waited in steps without a fault since the last beat.

@@ -128,7 +128,9 @@ private:
         uint64_t logStart = 0;
         bool explainsFailures = false;
     };
-    bool faultInForce() const;
+    bool faultInForce();
+    // The host's open documents, read once per step boundary.
+    const std::vector<hostsim::DocumentState>& documentsNow();
     // A fault of the host itself (not of one setup's machine file) in force now.
     bool hostFaultInForce() const;
     bool environmentChanged() const;
@@ -152,6 +154,8 @@ private:
 
     // What the user sees.
     InstanceRule instanceRule_;
+    std::vector<hostsim::DocumentState> documents_;
+    bool documentsFresh_ = false;
     std::vector<MachineFamily> families_;
     std::map<std::string, std::optional<std::string>> environment_;
     bool stepOpen_ = false;

@@ -51,8 +51,8 @@ public:
     // A lifecycle line told of an instance made for `path`: the machine of its
     // setup is kept, to tell which families proved themselves.
     void instanceMade(const std::string& path);
-    // At the end of each step, with the host as the step left it.
-    void stepEnded(const StepFacts& facts);
+    // At the end of each step, with the host's documents as the step left them.
+    void stepEnded(const StepFacts& facts, const std::vector<hostsim::DocumentState>& documents);
 
     // The first mismatch between `live` (instances alive per machine path)
     // and the setups, if any; `running`: whether the add-in runs.
