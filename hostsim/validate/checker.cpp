@@ -71,12 +71,17 @@ bool SessionChecker::hostFaultInForce() const {
            environmentChanged();
 }
 
-const std::vector<hostsim::DocumentState>& SessionChecker::documentsNow() {
+bool SessionChecker::faultyMachineFileNow() {
     if (!documentsFresh_) {
         documents_ = host_.documents();
+        faultyMachineFile_ = false;
+        for (const auto& document : documents_)
+            for (const auto& setup : document.setups)
+                if (setup.machine && (setup.machine->writeFails || setup.machine->rawMachineFile))
+                    faultyMachineFile_ = true;
         documentsFresh_ = true;
     }
-    return documents_;
+    return faultyMachineFile_;
 }
 
 bool SessionChecker::faultInForce() {
@@ -84,10 +89,7 @@ bool SessionChecker::faultInForce() {
     // A host call answered its failure form during the step, or more are to come.
     if (host_.callFailuresPending() || host_.callFailuresAnswered() != failuresAnsweredAtStep_) return true;
     if (environmentChanged()) return true;
-    for (const auto& document : documentsNow())
-        for (const auto& setup : document.setups)
-            if (setup.machine && (setup.machine->writeFails || setup.machine->rawMachineFile)) return true;
-    return false;
+    return faultyMachineFileNow();
 }
 
 void SessionChecker::beginStep(bool injectsFault) {
@@ -114,7 +116,9 @@ void SessionChecker::endStep() {
     readLifecycle();
     stepFaulty_ = stepInjects_ || hostFaultAtStart_ || hostFaultInForce() ||
                   host_.callFailuresAnswered() != failuresAnsweredAtStep_;
-    instanceRule_.stepEnded({stepFaulty_, ranInStep_, runFailedInStep_}, documentsNow());
+    faultyMachineFileNow();
+    instanceRule_.stepEnded({stepFaulty_, ranInStep_, runFailedInStep_}, std::move(documents_));
+    documents_.clear();
 
     // Beats are delivered only while the host's event loop runs: what counts
     // is the time waited in steps without a fault since the last beat.

@@ -129,8 +129,9 @@ private:
         bool explainsFailures = false;
     };
     bool faultInForce();
-    // The host's open documents, read once per step boundary.
-    const std::vector<hostsim::DocumentState>& documentsNow();
+    // Whether a setup's machine file fails to write or holds raw text; the
+    // host's documents are read once per step boundary (documents_).
+    bool faultyMachineFileNow();
     // A fault of the host itself (not of one setup's machine file) in force now.
     bool hostFaultInForce() const;
     bool environmentChanged() const;
@@ -156,6 +157,7 @@ private:
     InstanceRule instanceRule_;
     std::vector<hostsim::DocumentState> documents_;
     bool documentsFresh_ = false;
+    bool faultyMachineFile_ = false;
     std::vector<MachineFamily> families_;
     std::map<std::string, std::optional<std::string>> environment_;
     bool stepOpen_ = false;

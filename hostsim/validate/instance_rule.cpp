@@ -87,10 +87,13 @@ int InstanceRule::expectedFor(const std::optional<hostsim::MachineSpec>& machine
     return claimed > 0 ? claimed : -1;
 }
 
-void InstanceRule::stepEnded(const StepFacts& facts, const std::vector<hostsim::DocumentState>& documents) {
+void InstanceRule::stepEnded(const StepFacts& facts, std::vector<hostsim::DocumentState> documents) {
     const bool clean = !facts.faulty && !(facts.ran && facts.runFailed);
     std::map<std::string, hostsim::DocumentState> now;
-    for (const auto& document : documents) now.emplace(document.name, document);
+    for (auto& document : documents) {
+        std::string name = document.name;
+        now.emplace(std::move(name), std::move(document));
+    }
 
     for (auto it = documents_.begin(); it != documents_.end();) {
         if (now.count(it->first)) {

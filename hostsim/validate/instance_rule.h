@@ -52,7 +52,7 @@ public:
     // setup is kept, to tell which families proved themselves.
     void instanceMade(const std::string& path);
     // At the end of each step, with the host's documents as the step left them.
-    void stepEnded(const StepFacts& facts, const std::vector<hostsim::DocumentState>& documents);
+    void stepEnded(const StepFacts& facts, std::vector<hostsim::DocumentState> documents);
 
     // The first mismatch between `live` (instances alive per machine path)
     // and the setups, if any; `running`: whether the add-in runs.
