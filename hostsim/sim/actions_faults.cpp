@@ -81,14 +81,19 @@ void addFaultActions(std::vector<Action>& table) {
         {"env", "NAME VALUE|unset",
          "Sets (or removes) an environment variable of the add-in's process from the next step on: " +
              environmentNames() +
-             ". VALUE may name a missing folder or a plain file; ${VAR} is expanded. ostrel-sim keeps "
-             "its own files where they were (the log it reads, the host's temporary folder).",
+             ". VALUE may name a missing folder or a plain file; ${VAR} is expanded; an empty VALUE removes "
+             "the variable on Windows, as the OS does. ostrel-sim keeps its own files where they were (the "
+             "log "
+             "it reads, the host's temporary folder).",
          "env TMP \"${TMP}/missing\"", [](const Arguments& a) -> Step {
              a.count(2, 2);
              const std::string name = a.text(0, "the variable");
              bool known = false;
              for (const char* candidate : kEnvironmentNames) known = known || name == candidate;
              if (!known) a.fail("\"" + name + "\" is none of " + environmentNames());
+             // POSIX's setenv is not safe against a getenv on another thread; the add-in
+             // reads the environment off the main thread only when its timing thread logs
+             // (a beat that fails, its end). Windows keeps its environment under a lock.
              if (a.is(1, "unset")) {
                  return [=](Context&) {
                      if (!platform::unsetEnvironment(name)) throw ScenarioError("cannot remove " + name);

@@ -54,9 +54,12 @@ void addInvariantActions(std::vector<Action>& table) {
          }});
     table.push_back(
         {"expect failures-explained", "",
-         "Every \"Failed ...\" log line so far was written during a step that injected a host fault, or "
-         "while one was in force (application or user interface unavailable, exports failing, a setup "
-         "whose machine file fails to write or holds raw text).",
+         "Every \"Failed ...\" log line so far was written during a step that injected a host fault (or a "
+         "host call that answered its failure form), or while one was in force (application or user "
+         "interface "
+         "unavailable, exports failing, a setup whose machine file fails to write or holds raw text, host "
+         "call "
+         "failures pending).",
          "expect failures-explained", [](const Arguments& a) -> Step {
              a.count(0, 0);
              return holds([](Context& c) { return c.checker->unexplainedFailures(); }, true);
