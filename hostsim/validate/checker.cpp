@@ -314,8 +314,9 @@ std::vector<std::string> SessionChecker::machineFilesLeft() const {
 
 std::optional<Breach> SessionChecker::leftAfterStop() {
     {
-        // The events of a closed document's CAM product went with it: a
-        // handler the host could not take off them is never called again.
+        // The events of a closed document's CAM product went with it, and
+        // those of a command with its click: a handler the host could not
+        // take off them is never called again.
         static const std::set<std::string> camEvents = {
             "setupCreated",     "setupDestroying",   "setupActivated", "setupActivating",
             "setupDeactivated", "setupDeactivating", "setupChanged"};
@@ -324,10 +325,12 @@ std::optional<Breach> SessionChecker::leftAfterStop() {
         std::string keys;
         for (const auto& pair : host_.handlerCounts()) {
             const size_t colon = pair.first.rfind(':');
-            if (!pair.second ||
-                (colon != std::string::npos && camEvents.count(pair.first.substr(colon + 1)) &&
-                 std::find(open.begin(), open.end(), pair.first.substr(0, colon)) == open.end()))
-                continue;
+            const bool gone =
+                colon != std::string::npos &&
+                (pair.first.compare(0, colon, "command") == 0 ||
+                 (camEvents.count(pair.first.substr(colon + 1)) &&
+                  std::find(open.begin(), open.end(), pair.first.substr(0, colon)) == open.end()));
+            if (!pair.second || gone) continue;
             handlers += pair.second;
             keys += (keys.empty() ? "" : ", ") + pair.first + " " + std::to_string(pair.second);
         }
