@@ -92,7 +92,7 @@ bool SessionChecker::faultInForce() {
     return faultyMachineFileNow();
 }
 
-void SessionChecker::beginStep(bool injectsFault) {
+void SessionChecker::beginStep(bool injectsFault, bool raisesEvent) {
     endStep();
     failuresAnsweredAtStep_ = host_.callFailuresAnswered();
     // The host is as the last step left it (its snapshot still holds).
@@ -101,6 +101,7 @@ void SessionChecker::beginStep(bool injectsFault) {
     faultSeen_ = faultSeen_ || steps_.back().explainsFailures;
     stepOpen_ = true;
     stepInjects_ = injectsFault;
+    stepRaises_ = raisesEvent;
     hostFaultAtStart_ = hostFaultInForce();
     ranInStep_ = runFailedInStep_ = false;
     beatsAtStep_ = beats_;
@@ -117,7 +118,7 @@ void SessionChecker::endStep() {
     stepFaulty_ = stepInjects_ || hostFaultAtStart_ || hostFaultInForce() ||
                   host_.callFailuresAnswered() != failuresAnsweredAtStep_;
     faultyMachineFileNow();
-    instanceRule_.stepEnded({stepFaulty_, ranInStep_, runFailedInStep_}, std::move(documents_));
+    instanceRule_.stepEnded({stepFaulty_, stepRaises_, ranInStep_, runFailedInStep_}, std::move(documents_));
     documents_.clear();
 
     // Beats are delivered only while the host's event loop runs: what counts

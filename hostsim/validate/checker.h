@@ -88,9 +88,11 @@ public:
     // absent when it was not set.
     std::optional<std::string> startEnvironment(const std::string& name) const;
     // At the start of each step (the add-in's first run counts as one);
-    // `injectsFault` for a step that raises a faulty event. Log lines written
+    // `injectsFault` for a step that injects a fault (`raisesEvent`: an event
+    // without a setup or arguments, which may end the instances of every
+    // setup of a document). Log lines written
     // until the next step (or the end) belong to it.
-    void beginStep(bool injectsFault);
+    void beginStep(bool injectsFault, bool raisesEvent = false);
     // The step's end, when known (beginStep ends the one before).
     void endStep();
 
@@ -162,6 +164,7 @@ private:
     std::map<std::string, std::optional<std::string>> environment_;
     bool stepOpen_ = false;
     bool stepInjects_ = false;
+    bool stepRaises_ = false;
     bool hostFaultAtStart_ = false;
     bool stepFaulty_ = false;
     bool running_ = false;

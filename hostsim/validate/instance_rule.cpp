@@ -128,7 +128,7 @@ void InstanceRule::stepEnded(const StepFacts& facts, std::vector<hostsim::Docume
             const bool toggled = old && old->active != setup.active;
             if (walked || changed)
                 record.judged[setup.operationId] = clean && !record.camCameLate;
-            else if (reached || (toggled && !clean))
+            else if (facts.raised || reached || (toggled && !clean))
                 record.judged[setup.operationId] = false;
         }
         if (!isNew)
