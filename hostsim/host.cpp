@@ -317,6 +317,7 @@ std::optional<std::string> Host::activeDocumentName() const {
 
 std::vector<DocumentState> Host::documents() const {
     std::vector<DocumentState> result;
+    result.reserve(state_->s.documents.size());
     for (const auto& document : state_->s.documents) {
         DocumentState state;
         state.name = document->name;
@@ -325,6 +326,7 @@ std::vector<DocumentState> Host::documents() const {
         state.hasCAM = document->cam != nullptr;
         state.bodies = document->bodies;
         if (document->cam) {
+            state.setups.reserve(document->cam->setups.size());
             for (const auto& setup : document->cam->setups) {
                 SetupState entry{setup->operationId, setup->name, setup->active, std::nullopt};
                 if (setup->machine) entry.machine = setup->machine->spec;

@@ -113,6 +113,7 @@ void Context::startChecks() {
 bool playLine(Context& context, const std::string& line) {
     Step step;
     bool injectsFault = false;
+    bool raisesEvent = false;
     try {
         std::vector<Word> words = splitLine(line);
         if (words.empty()) return true;
@@ -121,13 +122,14 @@ bool playLine(Context& context, const std::string& line) {
         if (!action) throw ScenarioError(unknownAction(words));
         words.erase(words.begin(), words.begin() + static_cast<long>(used));
         step = action->prepare(Arguments(std::move(words), action->name));
-        injectsFault = action->name == "raise" || action->name == "setup raise" || action->name == "fail" ||
-                       action->name == "env" || action->name == "env restore";
+        raisesEvent = action->name == "raise" || action->name == "setup raise";
+        injectsFault =
+            raisesEvent || action->name == "fail" || action->name == "env" || action->name == "env restore";
     } catch (const std::exception& e) {
         context.errors << context.file << ":" << context.line << ": " << e.what() << std::endl;
         return false;
     }
-    if (context.checker) context.checker->beginStep(injectsFault);
+    if (context.checker) context.checker->beginStep(injectsFault, raisesEvent);
     try {
         step(context);
     } catch (const std::exception& e) {
@@ -178,6 +180,8 @@ std::string helpText() {
         "Scenario lines: one action per line, words separated by blanks. \"Double quotes\" group words and allow\n"
         "\\\" \\\\ \\n \\t inside. `#` outside quotes at the start of a word begins a comment, except #<digits>,\n"
         "which names a setup by its operation id. A setup is named by its name or by #<operation id>.\n"
+        "`fail` and `env` lines at the top of a scenario (comments and blank lines may come between them) are\n"
+        "played before the add-ins' first run, so that a fault can meet the run itself.\n"
         "Message boxes are printed as \"[message box: <icon>, <buttons>] <title>: <text>\" (line feeds as \\n;\n"
         "icons: no icon, information, warning, critical, question; buttons: OK, OK/Cancel, Retry/Cancel,\n"
         "Yes/No, Yes/No/Cancel). The host answers at once with OK, Retry or Yes.\n"

@@ -71,24 +71,37 @@ bool SessionChecker::hostFaultInForce() const {
            environmentChanged();
 }
 
-bool SessionChecker::faultInForce() const {
+bool SessionChecker::faultyMachineFileNow() {
+    if (!documentsFresh_) {
+        documents_ = host_.documents();
+        faultyMachineFile_ = false;
+        for (const auto& document : documents_)
+            for (const auto& setup : document.setups)
+                if (setup.machine && (setup.machine->writeFails || setup.machine->rawMachineFile))
+                    faultyMachineFile_ = true;
+        documentsFresh_ = true;
+    }
+    return faultyMachineFile_;
+}
+
+bool SessionChecker::faultInForce() {
     if (!host_.applicationAvailable() || !host_.userInterfaceAvailable() || host_.exportFails()) return true;
     // A host call answered its failure form during the step, or more are to come.
     if (host_.callFailuresPending() || host_.callFailuresAnswered() != failuresAnsweredAtStep_) return true;
     if (environmentChanged()) return true;
-    for (const auto& document : host_.documents())
-        for (const auto& setup : document.setups)
-            if (setup.machine && (setup.machine->writeFails || setup.machine->rawMachineFile)) return true;
-    return false;
+    return faultyMachineFileNow();
 }
 
-void SessionChecker::beginStep(bool injectsFault) {
+void SessionChecker::beginStep(bool injectsFault, bool raisesEvent) {
     endStep();
     failuresAnsweredAtStep_ = host_.callFailuresAnswered();
+    // The host is as the last step left it (its snapshot still holds).
     steps_.push_back({log_.size(), injectsFault || faultInForce()});
+    documentsFresh_ = false;
     faultSeen_ = faultSeen_ || steps_.back().explainsFailures;
     stepOpen_ = true;
     stepInjects_ = injectsFault;
+    stepRaises_ = raisesEvent;
     hostFaultAtStart_ = hostFaultInForce();
     ranInStep_ = runFailedInStep_ = false;
     beatsAtStep_ = beats_;
@@ -96,6 +109,7 @@ void SessionChecker::beginStep(bool injectsFault) {
 }
 
 void SessionChecker::endStep() {
+    documentsFresh_ = false;
     if (!steps_.empty() && !steps_.back().explainsFailures) steps_.back().explainsFailures = faultInForce();
     faultSeen_ = faultSeen_ || (!steps_.empty() && steps_.back().explainsFailures);
     if (!stepOpen_) return;
@@ -103,7 +117,9 @@ void SessionChecker::endStep() {
     readLifecycle();
     stepFaulty_ = stepInjects_ || hostFaultAtStart_ || hostFaultInForce() ||
                   host_.callFailuresAnswered() != failuresAnsweredAtStep_;
-    instanceRule_.stepEnded({stepFaulty_, ranInStep_, runFailedInStep_});
+    faultyMachineFileNow();
+    instanceRule_.stepEnded({stepFaulty_, stepRaises_, ranInStep_, runFailedInStep_}, std::move(documents_));
+    documents_.clear();
 
     // Beats are delivered only while the host's event loop runs: what counts
     // is the time waited in steps without a fault since the last beat.
@@ -299,8 +315,9 @@ std::vector<std::string> SessionChecker::machineFilesLeft() const {
 
 std::optional<Breach> SessionChecker::leftAfterStop() {
     {
-        // The events of a closed document's CAM product went with it: a
-        // handler the host could not take off them is never called again.
+        // The events of a closed document's CAM product went with it, and
+        // those of a command with its click: a handler the host could not
+        // take off them is never called again.
         static const std::set<std::string> camEvents = {
             "setupCreated",     "setupDestroying",   "setupActivated", "setupActivating",
             "setupDeactivated", "setupDeactivating", "setupChanged"};
@@ -309,10 +326,12 @@ std::optional<Breach> SessionChecker::leftAfterStop() {
         std::string keys;
         for (const auto& pair : host_.handlerCounts()) {
             const size_t colon = pair.first.rfind(':');
-            if (!pair.second ||
-                (colon != std::string::npos && camEvents.count(pair.first.substr(colon + 1)) &&
-                 std::find(open.begin(), open.end(), pair.first.substr(0, colon)) == open.end()))
-                continue;
+            const bool gone =
+                colon != std::string::npos &&
+                (pair.first.compare(0, colon, "command") == 0 ||
+                 (camEvents.count(pair.first.substr(colon + 1)) &&
+                  std::find(open.begin(), open.end(), pair.first.substr(0, colon)) == open.end()));
+            if (!pair.second || gone) continue;
             handlers += pair.second;
             keys += (keys.empty() ? "" : ", ") + pair.first + " " + std::to_string(pair.second);
         }

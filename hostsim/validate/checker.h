@@ -88,9 +88,11 @@ public:
     // absent when it was not set.
     std::optional<std::string> startEnvironment(const std::string& name) const;
     // At the start of each step (the add-in's first run counts as one);
-    // `injectsFault` for a step that raises a faulty event. Log lines written
+    // `injectsFault` for a step that injects a fault (`raisesEvent`: an event
+    // without a setup or arguments, which may end the instances of every
+    // setup of a document). Log lines written
     // until the next step (or the end) belong to it.
-    void beginStep(bool injectsFault);
+    void beginStep(bool injectsFault, bool raisesEvent = false);
     // The step's end, when known (beginStep ends the one before).
     void endStep();
 
@@ -128,7 +130,10 @@ private:
         uint64_t logStart = 0;
         bool explainsFailures = false;
     };
-    bool faultInForce() const;
+    bool faultInForce();
+    // Whether a setup's machine file fails to write or holds raw text; the
+    // host's documents are read once per step boundary (documents_).
+    bool faultyMachineFileNow();
     // A fault of the host itself (not of one setup's machine file) in force now.
     bool hostFaultInForce() const;
     bool environmentChanged() const;
@@ -152,10 +157,14 @@ private:
 
     // What the user sees.
     InstanceRule instanceRule_;
+    std::vector<hostsim::DocumentState> documents_;
+    bool documentsFresh_ = false;
+    bool faultyMachineFile_ = false;
     std::vector<MachineFamily> families_;
     std::map<std::string, std::optional<std::string>> environment_;
     bool stepOpen_ = false;
     bool stepInjects_ = false;
+    bool stepRaises_ = false;
     bool hostFaultAtStart_ = false;
     bool stepFaulty_ = false;
     bool running_ = false;

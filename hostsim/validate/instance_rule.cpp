@@ -87,10 +87,13 @@ int InstanceRule::expectedFor(const std::optional<hostsim::MachineSpec>& machine
     return claimed > 0 ? claimed : -1;
 }
 
-void InstanceRule::stepEnded(const StepFacts& facts) {
+void InstanceRule::stepEnded(const StepFacts& facts, std::vector<hostsim::DocumentState> documents) {
     const bool clean = !facts.faulty && !(facts.ran && facts.runFailed);
     std::map<std::string, hostsim::DocumentState> now;
-    for (auto& document : host_.documents()) now.emplace(document.name, std::move(document));
+    for (auto& document : documents) {
+        std::string name = document.name;
+        now.emplace(std::move(name), std::move(document));
+    }
 
     for (auto it = documents_.begin(); it != documents_.end();) {
         if (now.count(it->first)) {
@@ -125,7 +128,7 @@ void InstanceRule::stepEnded(const StepFacts& facts) {
             const bool toggled = old && old->active != setup.active;
             if (walked || changed)
                 record.judged[setup.operationId] = clean && !record.camCameLate;
-            else if (reached || (toggled && !clean))
+            else if (facts.raised || reached || (toggled && !clean))
                 record.judged[setup.operationId] = false;
         }
         if (!isNew)

@@ -17,7 +17,9 @@
 // to write or holds raw text is not judged, nor one whose CAM product came
 // while it was open, until its next activation. A step with a fault in force
 // leaves the setups it changed, and those of the active document, unjudged
-// until their next clean change. While the add-in's last run failed (it
+// until their next clean change; an event raised without a setup or
+// arguments leaves every setup so (it may end the instances of all the
+// setups of a document). While the add-in's last run failed (it
 // reported a "Failed" line), it is half started and nothing is judged.
 // Closing a document ends its instances whatever the host answers.
 #pragma once
@@ -37,6 +39,7 @@ namespace ostrelsim {
 // What happened during one step, as the rule needs it.
 struct StepFacts {
     bool faulty = false;     // a host fault was in force at its start or end, answered or injected in it
+    bool raised = false;     // it raised an event without a setup or arguments
     bool ran = false;        // the add-in started during it
     bool runFailed = false;  // and its run failed
 };
@@ -51,8 +54,8 @@ public:
     // A lifecycle line told of an instance made for `path`: the machine of its
     // setup is kept, to tell which families proved themselves.
     void instanceMade(const std::string& path);
-    // At the end of each step, with the host as the step left it.
-    void stepEnded(const StepFacts& facts);
+    // At the end of each step, with the host's documents as the step left them.
+    void stepEnded(const StepFacts& facts, std::vector<hostsim::DocumentState> documents);
 
     // The first mismatch between `live` (instances alive per machine path)
     // and the setups, if any; `running`: whether the add-in runs.

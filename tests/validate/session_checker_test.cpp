@@ -1,9 +1,13 @@
 // The invariants read from the log: a table of machine lives, the attribution
-// of "Failed" lines to steps, and the incremental log reading under them.
+// of "Failed" lines to steps, and the incremental log reading under them; and
+// what the add-in leaves with the host.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "host/application.h"
+#include "host/cam.h"
+#include "host/documents.h"
 #include "hostsim/control.h"
 #include "hostsim/validate/checker.h"
 #include "tests/validate/checker_fixture.h"
@@ -135,6 +139,29 @@ TEST_F(CheckerTest, FindsWhatTheAddInLeftAfterStop) {
     ASSERT_TRUE(breach);
     EXPECT_EQ(breach->invariant, ostrelsim::kCommandsLeftInvariant);
     EXPECT_EQ(breach->detail, "command definition \"Mine\" still there");
+}
+
+class SetupListener : public velmora::cam::SetupEventHandler {
+public:
+    void notify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>&) override {}
+};
+
+TEST_F(CheckerTest, HandlersOnEventsThatWentWithTheirDocumentAreNotLeft) {
+    host.createDocument("D");
+    host.createDocument("E");
+    SetupListener listener;
+    auto documents = velmora::core::Application::get()->documents();
+    for (size_t i = 0; i < documents->count(); ++i) {
+        auto cam =
+            documents->item(i)->products()->itemByProductType("CAMProductType").cast<velmora::cam::CAM>();
+        ASSERT_TRUE(cam);
+        ASSERT_TRUE(cam->setupCreated()->add(&listener));
+    }
+    host.closeDocument("D");
+    const auto breach = checker.leftAfterStop();
+    ASSERT_TRUE(breach);
+    EXPECT_EQ(breach->invariant, ostrelsim::kHandlersLeftInvariant);
+    EXPECT_EQ(breach->detail, "1 still attached (E:setupCreated 1)");
 }
 
 }  // namespace

@@ -246,6 +246,17 @@ INSTANTIATE_TEST_SUITE_P(
                      t.step([&] { t.host.renameSetup("D", "Third", "Fourth"); });
                  },
                  "setup \"Fourth\" of \"D\": no instance alive, 1 expected"},
+        Mismatch{"AnEventWithoutASetupLeavesEverySetupUnjudged",
+                 [](UserViewTest& t) {
+                     // `setup raise D setupDestroying` while another document is active.
+                     t.step([&] { t.host.createDocument("E"); });
+                     t.checker.beginStep(true, true);
+                     t.life("beforeDestroy", "u/1");
+                     t.life("destroyed", "u/1");
+                     t.checker.endStep();
+                     t.step();
+                 },
+                 ""},
         Mismatch{"ADocumentWithAFaultyMachineFileIsNotJudged",
                  [](UserViewTest& t) {
                      t.step([&] {
