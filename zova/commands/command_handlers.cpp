@@ -19,10 +19,10 @@ template <class Action>
 void notifyFrame(CommandBase* command, const char* traceSource, const char* notifySource,
                  Action action) noexcept {
     try {
-        // A handler the host would not let go of serves nobody any more.
-        if (!command) return;
         try {
             log("", traceSource);
+            // A handler the host would not let go of serves nobody any more.
+            if (!command) return;
             action();
         } catch (const std::exception& e) {
             Message(std::string("Failed ") + e.what(), notifySource, false, vc::CriticalIconType);
