@@ -15,6 +15,7 @@ set(ZOVA_PUBLIC_HEADERS
   zova/version.h
   zova/zova.h
   zova/core/document_identity.h
+  zova/core/refused_handlers.h
   zova/machines/machine_definition.h
   zova/machines/extensible_machine.h
   zova/commands/command_definition.h

@@ -1,9 +1,12 @@
 #include "zova/commands/command_base.h"
 
 #include <exception>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "zova/commands/shared_buttons.h"
+#include "zova/core/refused_handlers.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -14,6 +17,35 @@ namespace {
 
 // run() and stop() report their own failures in a plain box and log nothing:
 // the user clicked or switched something and should see why nothing happened.
+// A handler of a going command that the host may still call: it is asked
+// for again at the framework's next chances (refused_handlers.h).
+template <class Handler>
+struct KeptCommandHandler final : RefusedHandler {
+    std::shared_ptr<Handler> handler;
+    bool tryRemove() noexcept override {
+        handler->detachAll();
+        return !handler->attached();
+    }
+};
+
+// Takes `handler` off the host when it serves `command`, which is going; one
+// the host refuses to let go of is made inert and kept.
+template <class Handler>
+void letGoOf(const std::shared_ptr<Handler>& handler, const CommandBase* command) noexcept {
+    if (!handler || handler->command != command) return;
+    handler->detachAll();
+    if (!handler->attached()) return;
+    handler->command = nullptr;
+    try {
+        auto kept = std::make_unique<KeptCommandHandler<Handler>>();
+        kept->handler = handler;
+        keepRefusedHandler(std::move(kept));
+    } catch (...) {
+        // Out of memory: let go of it rather than free it.
+        new (std::nothrow) std::shared_ptr<Handler>(handler);
+    }
+}
+
 void showCommandError(const std::string& text) noexcept {
     try {
         vc::Ptr<vc::UserInterface> ui = getUI();
@@ -68,6 +100,13 @@ CommandBase::~CommandBase() {
     // stays in the host, the handlers take themselves off it as they go.
     stop();
     leaveSharedButton(*this);
+    // The handlers' back-pointers name this command: none may stay where the
+    // host can call it, and one the host will not let go of does nothing.
+    letGoOf(createdHandler, this);
+    letGoOf(destroyHandler, this);
+    letGoOf(executeHandler, this);
+    letGoOf(previewHandler, this);
+    letGoOf(inputChangedHandler, this);
 }
 
 void CommandBase::validateParameters() {
@@ -118,24 +157,14 @@ void CommandBase::unregisterHandlers(vc::Ptr<vc::Command> command) {
     command.reset();
 }
 
-void CommandBase::onCreate() {
-    log("...", "CommandBase::onCreate");
-}
+void CommandBase::onCreate() { log("...", "CommandBase::onCreate"); }
 
-void CommandBase::onDestroy() {
-    log("...", "CommandBase::onDestroy");
-}
+void CommandBase::onDestroy() { log("...", "CommandBase::onDestroy"); }
 
-void CommandBase::onPreview() {
-    log("...", "CommandBase::onPreview");
-}
+void CommandBase::onPreview() { log("...", "CommandBase::onPreview"); }
 
-void CommandBase::onInputChanged() {
-    log("...", "CommandBase::onInputChanged");
-}
+void CommandBase::onInputChanged() { log("...", "CommandBase::onInputChanged"); }
 
-void CommandBase::onExecute() {
-    log("...", "CommandBase::onExecute");
-}
+void CommandBase::onExecute() { log("...", "CommandBase::onExecute"); }
 
 }  // namespace ZOVA

@@ -60,6 +60,11 @@ public:
     void attachTo(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
     void detachFrom(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
     /// @}
+    /// Takes this handler off every event it is on; never throws.
+    void detachAll() noexcept;
+    /// Whether the host may still hold it (an event it is on, or one whose
+    /// removal the host refused).
+    bool attached() const noexcept;
 
     /// The command served; not owned.
     CommandBase* command;
@@ -83,6 +88,11 @@ public:
     void attachTo(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
     void detachFrom(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
     /// @}
+    /// Takes this handler off every event it is on; never throws.
+    void detachAll() noexcept;
+    /// Whether the host may still hold it (an event it is on, or one whose
+    /// removal the host refused).
+    bool attached() const noexcept;
 
     /// The command served; not owned.
     CommandBase* command;
@@ -106,6 +116,11 @@ public:
     void attachTo(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
     void detachFrom(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
     /// @}
+    /// Takes this handler off every event it is on; never throws.
+    void detachAll() noexcept;
+    /// Whether the host may still hold it (an event it is on, or one whose
+    /// removal the host refused).
+    bool attached() const noexcept;
 
     /// The command served; not owned.
     CommandBase* command;
@@ -129,6 +144,11 @@ public:
     void attachTo(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
     void detachFrom(const velmora::core::Ptr<velmora::core::Command>& hostCommand);
     /// @}
+    /// Takes this handler off every event it is on; never throws.
+    void detachAll() noexcept;
+    /// Whether the host may still hold it (an event it is on, or one whose
+    /// removal the host refused).
+    bool attached() const noexcept;
 
     /// The command served; not owned.
     CommandBase* command;

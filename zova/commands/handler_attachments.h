@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/base.h"
+#include "zova/core/refused_handlers.h"
 
 namespace ZOVA {
 
@@ -36,29 +37,36 @@ public:
 
     /// Removes `handler` from `event` of `owner` and forgets that attachment.
     /// A host that hands out a new view for the same object gives no pointer
-    /// to match: then the only attachment left is the one meant.
+    /// to match: then the only attachment left is the one meant. One the host
+    /// refuses to let go of stays remembered (reported once as `name`), and
+    /// the next detach or detachAll asks again.
     void detach(Handler* handler, const velmora::core::Ptr<Event>& event,
-                const velmora::core::Ptr<velmora::core::Base>& owner) {
-        event->remove(handler);
+                const velmora::core::Ptr<velmora::core::Base>& owner,
+                const char* name = "a command handler") {
+        const bool removed = event->remove(handler);
         auto same = std::find_if(entries.begin(), entries.end(),
                                  [&](const Entry& entry) { return entry.owner.get() == owner.get(); });
-        if (same != entries.end()) {
+        if (same == entries.end() && entries.size() == 1) same = entries.begin();
+        if (same == entries.end()) return;
+        // False also answers for a handler the host dropped with its object.
+        if (removed || removeFromHost(same->event, handler)) {
             entries.erase(same);
-        } else if (entries.size() == 1) {
-            entries.clear();
+        } else {
+            refused(*same, name);
         }
     }
 
-    /// Takes `handler` off every event it is still on; never throws.
-    void detachAll(Handler* handler) noexcept {
-        for (auto& entry : entries) {
-            try {
-                entry.event->remove(handler);
-            } catch (...) {
-                // An event that cannot be reached any more calls nobody.
+    /// Takes `handler` off every event it is still on; never throws. What the
+    /// host refuses to let go of stays remembered (see detach).
+    void detachAll(Handler* handler, const char* name = "a command handler") noexcept {
+        for (auto entry = entries.begin(); entry != entries.end();) {
+            if (removeFromHost(entry->event, handler)) {
+                entry = entries.erase(entry);
+            } else {
+                refused(*entry, name);
+                ++entry;
             }
         }
-        entries.clear();
     }
 
     /// True when no attachment is remembered.
@@ -68,7 +76,14 @@ private:
     struct Entry {
         velmora::core::Ptr<velmora::core::Base> owner;
         velmora::core::Ptr<Event> event;
+        // Whether the host refused to let go of it once already (reported).
+        bool refused = false;
     };
+    static void refused(Entry& entry, const char* name) noexcept {
+        if (entry.refused) return;
+        entry.refused = true;
+        reportRefusedRemoval(name);
+    }
     std::vector<Entry> entries;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "zova/core/exmi_impl.h"
+#include "zova/core/refused_handlers.h"
 #include "zova/machines/leftover_custom_events.h"
 #include "zova/util/log.h"
 
@@ -19,6 +20,7 @@ using velmora::core::UnknownException;
 MyHeartBeatEventHandler::MyHeartBeatEventHandler(EXMIimpl* ownerImpl) : owner(ownerImpl) {}
 
 void MyHeartBeatEventHandler::notify(const velmora::core::Ptr<velmora::core::CustomEventArgs>&) {
+    if (!owner) return;
     try {
         owner->onHeartBeat();
     } catch (const std::exception& e) {
@@ -33,6 +35,19 @@ void MyHeartBeatEventHandler::notify(const velmora::core::Ptr<velmora::core::Cus
 
 namespace {
 
+// Takes `handler` off `event` and frees it; one the host still holds is kept,
+// inert, until it lets it go. Never throws.
+void letGo(std::unique_ptr<MyHeartBeatEventHandler>& handler,
+           const velmora::core::Ptr<velmora::core::CustomEvent>& event) noexcept {
+    if (!handler) return;
+    if (event && !removeFromHost(event, handler.get())) {
+        handler->goInert();
+        reportRefusedRemoval("MyHeartBeatEventHandler");
+        keepRefusedHandler(std::shared_ptr<MyHeartBeatEventHandler>(std::move(handler)), event);
+    }
+    handler.reset();
+}
+
 // Nothing may leave the timing thread: an exception there ends the process.
 void reportThreadFailure(const char* what) noexcept {
     try {
@@ -43,7 +58,8 @@ void reportThreadFailure(const char* what) noexcept {
 
 }  // namespace
 
-HeartBeat::HeartBeat(EXMIimpl* ownerImpl) : owner(ownerImpl), eventId(owner->addinName + "/" + randomUUID()) {}
+HeartBeat::HeartBeat(EXMIimpl* ownerImpl)
+    : owner(ownerImpl), eventId(owner->addinName + "/" + randomUUID()) {}
 
 HeartBeat::~HeartBeat() {
     // Destroying a running std::thread would end the process.
@@ -67,7 +83,7 @@ void HeartBeat::start() {
     unregisterLeftoverCustomEvents();
     // A start that failed after attaching left its handler on the event; it
     // comes off before it is replaced.
-    if (handler && customEvent) customEvent->remove(handler.get());
+    letGo(handler, customEvent);
     customEvent = app->registerCustomEvent(eventId);
     registered = static_cast<bool>(customEvent);
     handler = std::make_unique<MyHeartBeatEventHandler>(owner);
@@ -82,8 +98,7 @@ void HeartBeat::stop() {
     log("Stopping Heart Beat", "HeartBeat::stop");
     if (handler) {
         if (!customEvent) throw UnknownException();
-        customEvent->remove(handler.get());
-        handler.reset();
+        letGo(handler, customEvent);
     }
     timer.requestStop();
     auto app = Application::get();
@@ -98,13 +113,7 @@ void HeartBeat::stop() {
 }
 
 void HeartBeat::shutdownQuietly() noexcept {
-    if (handler) {
-        try {
-            if (customEvent) customEvent->remove(handler.get());
-        } catch (...) {
-        }
-        handler.reset();
-    }
+    letGo(handler, customEvent);
     timer.requestStop();
     if (registered) {
         try {

@@ -29,6 +29,9 @@ class MyHeartBeatEventHandler : public velmora::core::CustomEventHandler {
 public:
     explicit MyHeartBeatEventHandler(EXMIimpl* owner);
     void notify(const velmora::core::Ptr<velmora::core::CustomEventArgs>& eventArgs) override;
+    // From now on notify does nothing: the host refused to let it go, and the
+    // framework keeps it (refused_handlers.h).
+    void goInert() noexcept { owner = nullptr; }
 
 private:
     EXMIimpl* owner;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "zova/core/exmi_impl.h"
+#include "zova/core/refused_handlers.h"
 #include "zova/machines/setup_handlers.h"
 #include "zova/util/log.h"
 
@@ -29,6 +30,8 @@ void reportFailure(const std::exception& e, const std::string& source) {
 // exception of any kind back into the host.
 template <class Args, class Work>
 void guardedNotify(const std::string& source, const Ptr<Args>& eventArgs, Work work) {
+    // Handlers the host refused to let go of are asked for again.
+    retryRefusedRemovals();
     try {
         log("starting", source);
         if (!eventArgs) throw std::runtime_error("Invalid SetupEventArgs");
@@ -85,6 +88,7 @@ ZOVASetupEventHandler::ZOVASetupEventHandler(EXMIimpl* ownerImpl, std::string ha
 ZOVASetupEventHandler::~ZOVASetupEventHandler() = default;
 
 void ZOVASetupEventHandler::notify(const Ptr<SetupEventArgs>& eventArgs) {
+    if (!owner) return;
     guardedNotify("ZOVASetupEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
 }
 
@@ -99,6 +103,7 @@ ZOVASetupChangeEventHandler::ZOVASetupChangeEventHandler(EXMIimpl* ownerImpl, Do
 ZOVASetupChangeEventHandler::~ZOVASetupChangeEventHandler() = default;
 
 void ZOVASetupChangeEventHandler::notify(const Ptr<SetupChangeEventArgs>& eventArgs) {
+    if (!owner) return;
     guardedNotify("ZOVASetupChangeEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
 }
 

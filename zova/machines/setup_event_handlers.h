@@ -27,6 +27,9 @@ public:
 
     void notify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
     virtual void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs);
+    // From now on notify does nothing: the host refused to let it go, and the
+    // framework keeps it (refused_handlers.h).
+    void goInert() noexcept { owner = nullptr; }
 
 protected:
     // "<name>::safeNotify", the log source of the concrete handlers.
@@ -45,6 +48,7 @@ public:
 
     void notify(const velmora::core::Ptr<velmora::cam::SetupChangeEventArgs>& eventArgs) override;
     virtual void safeNotify(const velmora::core::Ptr<velmora::cam::SetupChangeEventArgs>& eventArgs) = 0;
+    void goInert() noexcept { owner = nullptr; }
 
 protected:
     EXMIimpl* owner;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "zova/core/exmi_impl.h"
+#include "zova/core/refused_handlers.h"
 #include "zova/machines/setup_handlers.h"
 #include "zova/util/log.h"
 
@@ -63,15 +64,22 @@ void SetupHandlers::detachQuietly() noexcept {
     for (const auto& slot : kSetupEventSlots) {
         auto event = events.find(slot.name);
         if (event == events.end()) continue;
-        try {
-            event->second->remove(handlers[slot.name].get());
-        } catch (...) {
+        auto& handler = handlers[slot.name];
+        if (!removeFromHost(event->second, handler.get())) {
+            // The host may still call it: kept, doing nothing, until it lets
+            // it go; this bundle no longer has it.
+            handler->goInert();
+            reportRefusedRemoval(slot.name);
+            keepRefusedHandler(handler, event->second);
+            handler.reset();
         }
         events.erase(event);
     }
-    try {
-        if (changeEvent) changeEvent->remove(changeHandler.get());
-    } catch (...) {
+    if (changeEvent && !removeFromHost(changeEvent, changeHandler.get())) {
+        changeHandler->goInert();
+        reportRefusedRemoval(kMySetupChangedHandler);
+        keepRefusedHandler(changeHandler, changeEvent);
+        changeHandler.reset();
     }
     changeEvent.reset();
 }
