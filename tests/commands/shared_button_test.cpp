@@ -2,6 +2,7 @@
 // and when the button goes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -158,6 +159,61 @@ TEST_F(SharedButtonTest, AButtonLeftWithoutItsCommandServesTheNextOwnerAndGoesWh
     EXPECT_FALSE(control(host, "ToolsUtilityPanel", "Shared"));
     EXPECT_FALSE(hasDefinition(host, "Shared"));
     EXPECT_EQ(host.totalHandlerCount(), 0u);
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
+TEST_F(SharedButtonTest, TheNextEventSetsRightWhatTheHostCouldNotBeMadeToShow) {
+    struct Case {
+        const char* what;
+        const char* before;
+        const char* whileUnreachable;
+        const char* clickReaches;
+    };
+    const Case cases[] = {
+        {"a button left without its command goes", "B= A+", "A~", "none"},
+        {"a button left by the last stop goes", "A+", "A-", "none"},
+        {"a missed hand-over gives the button to the owner's handler", "A+ B+", "B-", "A"},
+        {"a run the host missed shows its button", "A=", "A+", "A"},
+        {"a stop and a run both missed end with the runner's button", "A+ B=", "A- B+", "B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.before + " | " + c.whileUnreachable);
+        play(c.before);
+        host.setUserInterfaceAvailable(false);
+        play(c.whileUnreachable);
+        host.setUserInterfaceAvailable(true);
+        ZOVA::settleSharedButtons();
+        const bool shown = std::string(c.clickReaches) != "none";
+        EXPECT_EQ(static_cast<bool>(control(host, "ToolsUtilityPanel", "Shared")), shown);
+        EXPECT_EQ(hasDefinition(host, "Shared"), shown);
+        EXPECT_EQ(host.handlerCount("Shared:commandCreated"), shown ? 1u : 0u);
+        EXPECT_EQ(click(), c.clickReaches);
+        commands.clear();
+        EXPECT_FALSE(control(host, "ToolsUtilityPanel", "Shared"));
+        EXPECT_EQ(host.totalHandlerCount(), 0u);
+    }
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
+TEST_F(SharedButtonTest, SettlingTriesAgainUntilTheHostIsReachedAndAsksNothingWhileNothingWaits) {
+    play("A+ B+ B-");
+    uint64_t calls = host.countedCalls();
+    ZOVA::settleSharedButtons();
+    EXPECT_EQ(host.countedCalls(), calls) << "every change got through";
+
+    host.setUserInterfaceAvailable(false);
+    play("A~");
+    ZOVA::settleSharedButtons();
+    host.setUserInterfaceAvailable(true);
+    ASSERT_TRUE(control(host, "ToolsUtilityPanel", "Shared")) << "the host was out of reach";
+    EXPECT_EQ(host.handlerCount("Shared:commandCreated"), 0u);
+
+    ZOVA::settleSharedButtons();
+    EXPECT_FALSE(control(host, "ToolsUtilityPanel", "Shared"));
+    EXPECT_FALSE(hasDefinition(host, "Shared"));
+    calls = host.countedCalls();
+    ZOVA::settleSharedButtons();
+    EXPECT_EQ(host.countedCalls(), calls) << "settled once, not again";
     EXPECT_TRUE(host.messageBoxes().empty());
 }
 

@@ -44,6 +44,11 @@ struct Button {
     // ours to hand from one command to another.
     bool definitionOurs = false;
     std::string panelId;
+    // The host could not be made to show what the members called for at the
+    // last change (its user interface was out of reach, say): what it shows
+    // may be a button no running command serves, or one without its owner's
+    // handler.
+    bool unsettled = false;
 };
 
 // Each module that carries the framework has its own buttons. Commands that
@@ -66,6 +71,9 @@ Buttons* buttons() {
 }
 
 std::uint64_t runsSoFar = 0;
+// Some button is unsettled: the one thing the events look at while nothing
+// is.
+bool anyUnsettled = false;
 // The document of the machine instance whose activation is under way.
 const std::string* activatingDocument = nullptr;
 
@@ -184,15 +192,30 @@ void takeOut(Button& button, const std::string& commandId) {
 
 // Makes the host show what the button's members call for. `ran` has just run:
 // when it owns the button, the button is put in again (its flags refreshed);
-// otherwise the host is touched only when the owner changes or the button goes.
+// otherwise the host is touched only when the owner changes or the button goes,
+// or when an earlier change did not get through (the owner may have lost its
+// handler part-way).
 void reconcile(Button& button, const std::string& commandId, const CommandBase* ran) {
     Member* chosen = chooseOwner(button);
     if (chosen) {
-        if (chosen->command == button.owner && button.inHost && chosen->command != ran) return;
+        if (chosen->command == button.owner && button.inHost && chosen->command != ran && !button.unsettled)
+            return;
         putIn(button, commandId, *chosen->command);
     } else if (button.inHost) {
         takeOut(button, commandId);
     }
+}
+
+// A run or a stop: a change the host did not take leaves the button
+// unsettled until a later change or settleSharedButtons() gets through.
+void change(Button& button, const std::string& commandId, const CommandBase* ran) {
+    try {
+        reconcile(button, commandId, ran);
+    } catch (...) {
+        button.unsettled = anyUnsettled = true;
+        throw;
+    }
+    button.unsettled = false;
 }
 
 }  // namespace
@@ -229,7 +252,7 @@ void runSharedButton(CommandBase& command) {
     member.running = true;
     if (activatingDocument) member.document = *activatingDocument;
     member.lastRun = ++runsSoFar;
-    reconcile(button, command.getCommandId(), &command);
+    change(button, command.getCommandId(), &command);
 }
 
 void stopSharedButton(CommandBase& command) {
@@ -239,7 +262,7 @@ void stopSharedButton(CommandBase& command) {
     if (it == all->byId.end()) return;
     Button& button = it->second;
     if (Member* member = memberOf(button, &command)) member->running = false;
-    reconcile(button, it->first, nullptr);
+    change(button, it->first, nullptr);
 }
 
 CommandBase& commandForClick(CommandBase& clicked) {
@@ -285,6 +308,7 @@ void claimSharedButtons(const std::string& documentUUID) noexcept {
 void removeLeftoverButtons() noexcept {
     Buttons* all = buttons();
     if (!all) return;
+    bool stillUnsettled = false;
     for (auto it = all->byId.begin(); it != all->byId.end();) {
         Button& button = it->second;
         bool served = false;
@@ -292,8 +316,35 @@ void removeLeftoverButtons() noexcept {
         if (button.inHost && !served) {
             try {
                 takeOut(button, it->first);
+                button.unsettled = false;
             } catch (...) {
                 // Still out of reach: kept for the next stop.
+            }
+        }
+        stillUnsettled = stillUnsettled || button.unsettled;
+        if (button.members.empty() && !button.inHost) {
+            it = all->byId.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    anyUnsettled = stillUnsettled;
+}
+
+void settleSharedButtons() noexcept {
+    if (!anyUnsettled) return;
+    Buttons* all = buttons();
+    if (!all) return;
+    bool stillUnsettled = false;
+    for (auto it = all->byId.begin(); it != all->byId.end();) {
+        Button& button = it->second;
+        if (button.unsettled) {
+            try {
+                reconcile(button, it->first, nullptr);
+                button.unsettled = false;
+            } catch (...) {
+                // Still out of reach: the next event tries again.
+                stillUnsettled = true;
             }
         }
         if (button.members.empty() && !button.inHost) {
@@ -302,6 +353,7 @@ void removeLeftoverButtons() noexcept {
             ++it;
         }
     }
+    anyUnsettled = stillUnsettled;
 }
 
 }  // namespace ZOVA

@@ -10,9 +10,11 @@
 // command that was never run by an activation belongs to whichever document
 // is active. Without such a command there is no button. A stop of a command
 // that does not own the button leaves the button alone; when the owner stops
-// or goes, the button passes to the next owner or leaves the host; what the
-// host could not be asked to take out then goes with the next command that
-// shows the button, or when the framework stops or goes.
+// or goes, the button passes to the next owner or leaves the host. What the
+// host could not be made to show then (its user interface was out of reach)
+// is set right by the next run or stop of the id's commands, by the next host
+// event the framework handles (settleSharedButtons), or when the framework
+// stops or goes.
 //
 // Framework-internal; main thread only. Running and stopping throw what the
 // host throws (the command reports it); the rest throw nothing of the host's.
@@ -61,5 +63,12 @@ void claimSharedButtons(const std::string& documentUUID) noexcept;
 // longer (its commands went while the host could not be reached); keeps
 // those it cannot reach yet.
 void removeLeftoverButtons() noexcept;
+
+// Called once each host event the framework handles is done (document,
+// workspace and setup events, the heartbeat's delivery): a button whose last
+// change the host did not take is put in for the command that should own it,
+// or taken out when none should; one the host still cannot be reached for is
+// tried again at the next event. Costs a flag test while no button waits.
+void settleSharedButtons() noexcept;
 
 }  // namespace ZOVA

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "zova/commands/shared_buttons.h"
 #include "zova/core/exmi_impl.h"
 #include "zova/util/log.h"
 
@@ -73,8 +74,8 @@ Ptr<velmora::core::Document> eventDocument(const Ptr<DocumentEventArgs>& eventAr
     return document;
 }
 
-// The frame both bases share: empty arguments refused, and no exception of any
-// kind back into the host.
+// The frame both bases share: empty arguments refused, no exception of any
+// kind back into the host, and a button the host missed set right after.
 template <class Args, class Work>
 void guardedNotify(const char* source, const char* invalidArguments, const Ptr<Args>& eventArgs, Work work) {
     // Handlers the host refused to let go of are asked for again.
@@ -89,6 +90,7 @@ void guardedNotify(const char* source, const char* invalidArguments, const Ptr<A
         Message(std::string("Failed ") + velmora::core::UnknownException().what(), source, false,
                 velmora::core::WarningIconType);
     }
+    settleSharedButtons();
 }
 
 }  // namespace

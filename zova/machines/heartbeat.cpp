@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "zova/commands/shared_buttons.h"
 #include "zova/core/exmi_impl.h"
 #include "zova/core/refused_handlers.h"
 #include "zova/machines/leftover_custom_events.h"
@@ -31,6 +32,7 @@ void MyHeartBeatEventHandler::notify(const velmora::core::Ptr<velmora::core::Cus
         Message(std::string("Failed ") + UnknownException().what(), "MyHeartBeatEventHandler::notify", false,
                 velmora::core::WarningIconType);
     }
+    settleSharedButtons();
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "zova/commands/shared_buttons.h"
 #include "zova/core/exmi_impl.h"
 #include "zova/core/refused_handlers.h"
 #include "zova/machines/setup_handlers.h"
@@ -26,8 +27,9 @@ void reportFailure(const std::exception& e, const std::string& source) {
     Message(std::string("Failed ") + e.what(), source, false, velmora::core::WarningIconType);
 }
 
-// The frame both bases share: a trace line, empty arguments refused, and no
-// exception of any kind back into the host.
+// The frame both bases share: a trace line, empty arguments refused, no
+// exception of any kind back into the host, and a button the host missed set
+// right after.
 template <class Args, class Work>
 void guardedNotify(const std::string& source, const Ptr<Args>& eventArgs, Work work) {
     // Handlers the host refused to let go of are asked for again.
@@ -42,6 +44,7 @@ void guardedNotify(const std::string& source, const Ptr<Args>& eventArgs, Work w
         // A machine implementation may throw anything; the host must not see it.
         reportFailure(UnknownException(), source);
     }
+    settleSharedButtons();
 }
 
 template <class Args>
