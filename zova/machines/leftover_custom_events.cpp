@@ -16,9 +16,13 @@ void unregisterAll(std::vector<std::string>& ids) noexcept {
     try {
         vc::Ptr<vc::Application> app = vc::Application::get();
         if (!app) return;
-        // The answer does not matter: an id the host no longer knows is gone too.
-        for (const auto& id : ids) app->unregisterCustomEvent(id);
-        ids.clear();
+        // The host answers false both when it refuses and when it no longer
+        // knows the id; only a true answer is certain, so the others stay for
+        // the next chance (one host call each, at a start, a stop or unload).
+        std::vector<std::string> kept;
+        for (const auto& id : ids)
+            if (!app->unregisterCustomEvent(id)) kept.push_back(id);
+        ids.swap(kept);
     } catch (...) {
         // Still out of reach: kept for the next chance.
     }
