@@ -49,6 +49,9 @@ struct Button {
     // may be a button no running command serves, or one without its owner's
     // handler.
     bool unsettled = false;
+    // Its panel was gone when the button went, so the definition stayed; the
+    // framework's stop takes it out.
+    bool definitionLeft = false;
 };
 
 // Each module that carries the framework has its own buttons. Commands that
@@ -119,13 +122,18 @@ Member* chooseOwner(Button& button) {
 }
 
 // Puts `owner`'s created handler, and no other member's, on the definition.
-void handOver(Button& button, CommandBase& owner, const vc::Ptr<vc::CommandDefinition>& definition) {
+void handOver(Button& button, const std::string& commandId, CommandBase& owner,
+              const vc::Ptr<vc::CommandDefinition>& definition) {
     CommandCreatedHandler& handler = createdHandlerOf(owner);
     for (auto& member : button.members) {
         CommandCreatedHandler& other = createdHandlerOf(*member.command);
         if (&other != &handler) other.detachAll();
     }
     handler.attachTo(definition);
+    // A button without the owner's handler would do nothing when clicked: it
+    // is not shown, and the next event tries again.
+    if (!handler.attached())
+        throw std::runtime_error("Could not attach to command \"" + commandId + "\"");
     button.definitionOurs = true;
 }
 
@@ -141,6 +149,7 @@ void putIn(Button& button, const std::string& commandId, CommandBase& owner) {
         if (!panel) throw std::runtime_error("Could not find ToolbarPanelID \"" + look.toolbarPanelID + "\"");
     }
     button.inHost = true;
+    button.definitionLeft = false;
     button.panelId = look.toolbarPanelID;
 
     // A control already in the panel means the button is shown already: only
@@ -158,11 +167,11 @@ void putIn(Button& button, const std::string& commandId, CommandBase& owner) {
                 definitions->addButtonDefinition(commandId, look.commandName, tooltip, look.resourceFolder);
         }
         if (!definition) throw std::runtime_error("Could not create command!");
-        handOver(button, owner, definition);
+        handOver(button, commandId, owner, definition);
         control = panel->controls()->addCommand(definition, "", false);
     } else if (button.definitionOurs && !createdHandlerOf(owner).attached()) {
         if (vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId))
-            handOver(button, owner, definition);
+            handOver(button, commandId, owner, definition);
     }
     if (control) {
         control->setIsVisible(true);
@@ -171,20 +180,37 @@ void putIn(Button& button, const std::string& commandId, CommandBase& owner) {
     button.owner = &owner;
 }
 
-void takeOut(Button& button, const std::string& commandId) {
+void deleteDefinition(Button& button, const vc::Ptr<vc::CommandDefinition>& definition) {
+    if (!definition || !definition->isValid()) return;
+    // Deleting the definition also drops the command-created registration; one
+    // the host kept keeps our handlers too.
+    if (!definition->deleteObject()) return;
+    for (auto& member : button.members) createdHandlerOf(*member.command).detachAll();
+    button.definitionOurs = false;
+}
+
+// Takes the button out of the host. A panel that is gone took the control with
+// it; the definition then stays, unless `definitionToo` (the framework's stop)
+// asks for it. Throws while the host still shows a part of it (a call that
+// failed on the way): the button stays in for the next try.
+void takeOut(Button& button, const std::string& commandId, bool definitionToo = false) {
     vc::Ptr<vc::UserInterface> ui = getUI();
     vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();
-    // A panel that is gone took the control with it; the definition stays.
     if (vc::Ptr<vc::ToolbarPanel> panel = ui->allToolbarPanels()->itemById(button.panelId)) {
-        vc::Ptr<vc::ToolbarControl> control = panel->controls()->itemById(commandId);
-        vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId);
+        vc::Ptr<vc::ToolbarControls> controls = panel->controls();
+        vc::Ptr<vc::ToolbarControl> control = controls->itemById(commandId);
         if (control && control->isValid()) control->deleteObject();
-        if (definition && definition->isValid()) {
-            // Deleting the definition also drops the command-created registration.
-            definition->deleteObject();
-            for (auto& member : button.members) createdHandlerOf(*member.command).detachAll();
-            button.definitionOurs = false;
-        }
+        deleteDefinition(button, definitions->itemById(commandId));
+        if (controls->itemById(commandId) || definitions->itemById(commandId))
+            throw std::runtime_error("Could not remove the button \"" + commandId + "\"");
+        button.definitionLeft = false;
+    } else if (definitionToo) {
+        deleteDefinition(button, definitions->itemById(commandId));
+        if (definitions->itemById(commandId))
+            throw std::runtime_error("Could not remove the command \"" + commandId + "\"");
+        button.definitionLeft = false;
+    } else {
+        button.definitionLeft = true;
     }
     button.inHost = false;
     button.owner = nullptr;
@@ -240,7 +266,7 @@ void leaveSharedButton(CommandBase& command) noexcept {
         }
     }
     if (button.owner == &command) button.owner = nullptr;
-    if (button.members.empty() && !button.inHost) all->byId.erase(it);
+    if (button.members.empty() && !button.inHost && !button.definitionLeft) all->byId.erase(it);
 }
 
 void runSharedButton(CommandBase& command) {
@@ -313,16 +339,17 @@ void removeLeftoverButtons() noexcept {
         Button& button = it->second;
         bool served = false;
         for (const auto& member : button.members) served = served || member.running;
-        if (button.inHost && !served) {
+        if ((button.inHost || button.definitionLeft) && !served) {
             try {
-                takeOut(button, it->first);
+                takeOut(button, it->first, true);
                 button.unsettled = false;
             } catch (...) {
-                // Still out of reach: kept for the next stop.
+                // Still out of reach: the next event or stop tries again.
+                button.unsettled = true;
             }
         }
         stillUnsettled = stillUnsettled || button.unsettled;
-        if (button.members.empty() && !button.inHost) {
+        if (button.members.empty() && !button.inHost && !button.definitionLeft) {
             it = all->byId.erase(it);
         } else {
             ++it;
@@ -347,7 +374,7 @@ void settleSharedButtons() noexcept {
                 stillUnsettled = true;
             }
         }
-        if (button.members.empty() && !button.inHost) {
+        if (button.members.empty() && !button.inHost && !button.definitionLeft) {
             it = all->byId.erase(it);
         } else {
             ++it;
