@@ -49,9 +49,6 @@ struct Button {
     // may be a button no running command serves, or one without its owner's
     // handler.
     bool unsettled = false;
-    // Its panel was gone when the button went, so the definition stayed; the
-    // framework's stop takes it out.
-    bool definitionLeft = false;
 };
 
 // Each module that carries the framework has its own buttons. Commands that
@@ -132,8 +129,7 @@ void handOver(Button& button, const std::string& commandId, CommandBase& owner,
     handler.attachTo(definition);
     // A button without the owner's handler would do nothing when clicked: it
     // is not shown, and the next event tries again.
-    if (!handler.attached())
-        throw std::runtime_error("Could not attach to command \"" + commandId + "\"");
+    if (!handler.attached()) throw std::runtime_error("Could not attach to command \"" + commandId + "\"");
     button.definitionOurs = true;
 }
 
@@ -149,7 +145,6 @@ void putIn(Button& button, const std::string& commandId, CommandBase& owner) {
         if (!panel) throw std::runtime_error("Could not find ToolbarPanelID \"" + look.toolbarPanelID + "\"");
     }
     button.inHost = true;
-    button.definitionLeft = false;
     button.panelId = look.toolbarPanelID;
 
     // A control already in the panel means the button is shown already: only
@@ -189,11 +184,13 @@ void deleteDefinition(Button& button, const vc::Ptr<vc::CommandDefinition>& defi
     button.definitionOurs = false;
 }
 
-// Takes the button out of the host. A panel that is gone took the control with
-// it; the definition then stays, unless `definitionToo` (the framework's stop)
-// asks for it. Throws while the host still shows a part of it (a call that
-// failed on the way): the button stays in for the next try.
-void takeOut(Button& button, const std::string& commandId, bool definitionToo = false) {
+// Takes the button out of the host; false when its panel is not found. A panel
+// that is gone took the control with it, but a host that failed to answer may
+// still show it: the button waits for the next try, its definition kept, until
+// the framework's stop (`definitionToo`) takes the definition out all the
+// same. Throws while the host still shows a part of it (a call that failed on
+// the way): the button stays in for the next try.
+bool takeOut(Button& button, const std::string& commandId, bool definitionToo = false) {
     vc::Ptr<vc::UserInterface> ui = getUI();
     vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();
     if (vc::Ptr<vc::ToolbarPanel> panel = ui->allToolbarPanels()->itemById(button.panelId)) {
@@ -203,45 +200,48 @@ void takeOut(Button& button, const std::string& commandId, bool definitionToo = 
         deleteDefinition(button, definitions->itemById(commandId));
         if (controls->itemById(commandId) || definitions->itemById(commandId))
             throw std::runtime_error("Could not remove the button \"" + commandId + "\"");
-        button.definitionLeft = false;
     } else if (definitionToo) {
         deleteDefinition(button, definitions->itemById(commandId));
         if (definitions->itemById(commandId))
             throw std::runtime_error("Could not remove the command \"" + commandId + "\"");
-        button.definitionLeft = false;
     } else {
-        button.definitionLeft = true;
+        button.owner = nullptr;
+        return false;
     }
     button.inHost = false;
     button.owner = nullptr;
+    return true;
 }
 
 // Makes the host show what the button's members call for. `ran` has just run:
 // when it owns the button, the button is put in again (its flags refreshed);
 // otherwise the host is touched only when the owner changes or the button goes,
 // or when an earlier change did not get through (the owner may have lost its
-// handler part-way).
-void reconcile(Button& button, const std::string& commandId, const CommandBase* ran) {
+// handler part-way). False when the button must be tried again.
+bool reconcile(Button& button, const std::string& commandId, const CommandBase* ran) {
     Member* chosen = chooseOwner(button);
     if (chosen) {
         if (chosen->command == button.owner && button.inHost && chosen->command != ran && !button.unsettled)
-            return;
+            return true;
         putIn(button, commandId, *chosen->command);
     } else if (button.inHost) {
-        takeOut(button, commandId);
+        return takeOut(button, commandId);
     }
+    return true;
 }
 
 // A run or a stop: a change the host did not take leaves the button
 // unsettled until a later change or settleSharedButtons() gets through.
 void change(Button& button, const std::string& commandId, const CommandBase* ran) {
+    bool settled = false;
     try {
-        reconcile(button, commandId, ran);
+        settled = reconcile(button, commandId, ran);
     } catch (...) {
         button.unsettled = anyUnsettled = true;
         throw;
     }
-    button.unsettled = false;
+    button.unsettled = !settled;
+    if (!settled) anyUnsettled = true;
 }
 
 }  // namespace
@@ -266,7 +266,7 @@ void leaveSharedButton(CommandBase& command) noexcept {
         }
     }
     if (button.owner == &command) button.owner = nullptr;
-    if (button.members.empty() && !button.inHost && !button.definitionLeft) all->byId.erase(it);
+    if (button.members.empty() && !button.inHost) all->byId.erase(it);
 }
 
 void runSharedButton(CommandBase& command) {
@@ -339,17 +339,16 @@ void removeLeftoverButtons() noexcept {
         Button& button = it->second;
         bool served = false;
         for (const auto& member : button.members) served = served || member.running;
-        if ((button.inHost || button.definitionLeft) && !served) {
+        if (button.inHost && !served) {
             try {
-                takeOut(button, it->first, true);
-                button.unsettled = false;
+                button.unsettled = !takeOut(button, it->first, true);
             } catch (...) {
                 // Still out of reach: the next event or stop tries again.
                 button.unsettled = true;
             }
         }
         stillUnsettled = stillUnsettled || button.unsettled;
-        if (button.members.empty() && !button.inHost && !button.definitionLeft) {
+        if (button.members.empty() && !button.inHost) {
             it = all->byId.erase(it);
         } else {
             ++it;
@@ -367,14 +366,14 @@ void settleSharedButtons() noexcept {
         Button& button = it->second;
         if (button.unsettled) {
             try {
-                reconcile(button, it->first, nullptr);
-                button.unsettled = false;
+                button.unsettled = !reconcile(button, it->first, nullptr);
             } catch (...) {
                 // Still out of reach: the next event tries again.
-                stillUnsettled = true;
+                button.unsettled = true;
             }
+            stillUnsettled = stillUnsettled || button.unsettled;
         }
-        if (button.members.empty() && !button.inHost && !button.definitionLeft) {
+        if (button.members.empty() && !button.inHost) {
             it = all->byId.erase(it);
         } else {
             ++it;

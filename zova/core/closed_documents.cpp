@@ -80,7 +80,8 @@ void endOrphans(EXMIimpl& impl, const std::string& closing) {
     if (tracked.empty()) return;
     const auto carried = carriedByOthers(closing);
     if (!carried) {
-        log("Failed to end the instances of document " + closing + ": it is not told apart from another", kSource);
+        log("Failed to end the instances of document " + closing + ": it is not told apart from another",
+            kSource);
         return;
     }
     for (const std::string& uuid : tracked)

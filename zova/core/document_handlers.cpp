@@ -39,7 +39,8 @@ void subscribe(std::unique_ptr<Handler>& slot, const char* name, EXMIimpl* owner
 
 // Attaches `slot` again when the host refused its add; false while it still does.
 template <class Handler>
-bool reattach(const std::unique_ptr<Handler>& slot, const Ptr<Application>& app, DocumentEventGetter getEvent) {
+bool reattach(const std::unique_ptr<Handler>& slot, const Ptr<Application>& app,
+              DocumentEventGetter getEvent) {
     if (!slot || slot->event()) return true;
     auto event = (app.get()->*getEvent)();
     if (!event) return false;
@@ -227,9 +228,12 @@ void DocumentDeactivatingHandler::safeNotify(const Ptr<DocumentEventArgs>& event
 
 void DocumentClosingHandler::safeNotify(const Ptr<DocumentEventArgs>& eventArgs) {
     const std::string source = "DocumentClosingHandler::safeNotify";
-    auto document = eventDocument(eventArgs, "Invalid document.", source);
+    // A closing document is asked for once more: which one closes cannot be
+    // worked out while it is still open.
+    auto document = eventArgs ? eventArgs->document() : Ptr<velmora::core::Document>();
+    if (!document) document = eventDocument(eventArgs, "Invalid document.", source);
     if (!document) {
-        // Which document closes is not known until it is gone.
+        // What it left is ended once it is gone, at the next event.
         owner->unnamedDocumentClosed = true;
         return;
     }
