@@ -2,6 +2,9 @@
 // of the tracked documents it is (its UUID or its CAM product does not read).
 // A closed document's instances must not live on: the UUIDs that no other open
 // document carries belong to the closing one, or to no open document at all.
+// When that cannot be told either (another document does not read), nothing is
+// guessed: once the document is gone, the next event the framework handles
+// ends what no open document carries.
 #include <exception>
 #include <optional>
 #include <set>
@@ -104,8 +107,10 @@ void EXMIimpl::endClosedDocument(const std::string& name, const std::string& uui
         endOrphans(*this, name);
     } catch (const std::exception& e) {
         log(std::string("Failed to end the instances of document ") + name + ": " + e.what(), kSource);
+        unnamedDocumentClosed = true;
     } catch (...) {
         log("Failed to end the instances of document " + name + ": " + UnknownException().what(), kSource);
+        unnamedDocumentClosed = true;
     }
 }
 
@@ -116,9 +121,11 @@ void EXMIimpl::endUnnamedClosedDocuments() noexcept {
         endOrphans(*this, std::string());
     } catch (const std::exception& e) {
         log(std::string("Failed to end the instances of a closed document: ") + e.what(), kSource);
+        unnamedDocumentClosed = true;
     } catch (...) {
         log(std::string("Failed to end the instances of a closed document: ") + UnknownException().what(),
             kSource);
+        unnamedDocumentClosed = true;
     }
 }
 

@@ -66,8 +66,9 @@ public:
     // when it could not be read) and whose name is `name`: ends what is still
     // tracked for it (closed_documents.cpp). Never throws.
     void endClosedDocument(const std::string& name, const std::string& uuid) noexcept;
-    // A document closed that the host did not name: what no open document
-    // carries any longer is ended at the framework's next event.
+    // A document closed whose tracking could not be ended (the host did not
+    // name it, or not tell it apart): what no open document carries any
+    // longer is ended at the framework's next event.
     void endUnnamedClosedDocuments() noexcept;
 
     // Machine change detection. Walks over a document's setups read the
@@ -103,7 +104,7 @@ public:
     std::unique_ptr<CAMWorkspaceActivatedEventHandler> workspaceActivatedHandler;
     // A handler above is not attached: the host refused its add.
     bool documentHandlersPending = false;
-    // A document closed without the host naming it.
+    // A document closed whose tracking could not be ended yet.
     bool unnamedDocumentClosed = false;
     // onHeartBeat's snapshot of the instances, its storage kept from beat to
     // beat; the beats under way (a hook may start another) and the instances
