@@ -46,8 +46,11 @@ public:
     // two flag tests while nothing waits. Never throws.
     void catchUp() noexcept {
         attachPendingDocumentHandlers();
+        attachRefusedSetupHandlers();
         endUnnamedClosedDocuments();
     }
+    // Attaches again the setup handlers whose add the host refused.
+    void attachRefusedSetupHandlers() noexcept;
 
     // Watching one document's CAM setups (null document: nothing happens).
     void registerSetupHandlers(DocumentPtr document);
@@ -104,6 +107,8 @@ public:
     std::unique_ptr<CAMWorkspaceActivatedEventHandler> workspaceActivatedHandler;
     // A handler above is not attached: the host refused its add.
     bool documentHandlersPending = false;
+    // A setup-handler bundle holds a handler whose add the host refused.
+    bool setupHandlersPending = false;
     // A document closed whose tracking could not be ended yet.
     bool unnamedDocumentClosed = false;
     // onHeartBeat's snapshot of the instances, its storage kept from beat to
