@@ -20,6 +20,11 @@ public:
     void notify(const velmora::core::Ptr<velmora::core::CommandCreatedEventArgs>&) override {}
 };
 
+class DocumentListener : public velmora::core::DocumentEventHandler {
+public:
+    void notify(const velmora::core::Ptr<velmora::core::DocumentEventArgs>&) override {}
+};
+
 class UserViewTest : public CheckerTest {
 public:
     // A button of the add-in's own, as a command makes it.
@@ -85,7 +90,16 @@ TEST_F(UserViewTest, ButtonsAreNotJudgedAfterAStepWithAHostFault) {
     step([&] { host.endCallFailures(); });
     EXPECT_FALSE(checker.deadButtons()) << "pending at the start";
     step();
+    EXPECT_FALSE(checker.deadButtons()) << "the add-in has heard nothing from the host since the fault";
+
+    // Once the host calls one of its handlers, the add-in knows the host is
+    // back and could have set its buttons right.
+    DocumentListener heard;
+    auto created = velmora::core::Application::get()->documentCreated();
+    created->add(&heard);
+    step([&] { host.createDocument("Heard"); });
     EXPECT_TRUE(checker.deadButtons());
+    created->remove(&heard);
 }
 
 TEST_F(UserViewTest, AnotherAddInsButtonIsNotJudged) {
