@@ -248,7 +248,9 @@ std::optional<Breach> SessionChecker::heartbeat() {
 std::optional<Breach> SessionChecker::instancesMatch(const std::vector<MachineFamily>* families) {
     // A run that failed left the add-in half started: what it serves then is
     // not judged.
-    if (stepFaulty_ || lastRunFailed_) return std::nullopt;
+    // As with buttons: what a fault left (say a closing document it could not
+    // tell apart) the add-in can mend only once the host calls it again.
+    if (stepFaulty_ || lastRunFailed_ || !heardSinceFault_) return std::nullopt;
     const auto live = liveByPath();
     if (lifecycleBreach_) return std::nullopt;
     if (auto what = instanceRule_.mismatch(live, running_, families ? *families : families_))

@@ -31,7 +31,8 @@
 // - the heartbeat lives: while the add-in runs (its last run did not fail)
 //   with machine instances alive, two beat periods of waiting (`wait`) in
 //   such steps do not pass without a beat;
-// - the instances match the setups (instance_rule.h).
+// - the instances match the setups (instance_rule.h), judged like buttons
+//   from the first step without a fault in which the host called a handler.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "host/application.h"
+#include "host/cam.h"
 #include "host/user_interface.h"
 #include "hostsim/validate/machine_family.h"
 #include "tests/validate/checker_fixture.h"
@@ -18,6 +19,11 @@ using ostrelsim::MachineFamily;
 class Listener : public velmora::core::CommandCreatedEventHandler {
 public:
     void notify(const velmora::core::Ptr<velmora::core::CommandCreatedEventArgs>&) override {}
+};
+
+class ChangeListener : public velmora::cam::SetupChangeEventHandler {
+public:
+    void notify(const velmora::core::Ptr<velmora::cam::SetupChangeEventArgs>&) override {}
 };
 
 class DocumentListener : public velmora::core::DocumentEventHandler {
@@ -249,6 +255,14 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         Mismatch{"ItsNextCleanChangeJudgesItAgain",
                  [](UserViewTest& t) {
+                     // The add-in hears the changes (only then is it judged after a fault).
+                     static ChangeListener heard;
+                     auto app = velmora::core::Application::get();
+                     auto cam = app->activeDocument()
+                                    ->products()
+                                    ->itemByProductType("CAMProductType")
+                                    .cast<velmora::cam::CAM>();
+                     cam->setupChanged()->add(&heard);
                      t.step([&] {
                          t.host.failCall("Setups.item", 1);
                          t.host.addSetup("D", std::string("Second"), UserViewTest::printer());
