@@ -40,7 +40,10 @@ std::string indexKey(const LogEntry& entry) { return entry.source + "\n" + entry
 std::string LogWatch::logFilePath() {
     const char* appData = std::getenv("APPDATA");
     if (!appData || !*appData) return "";
-    return std::string(appData) + "/Velmora/Velmora Ostrel/ZOVA-AddIns/ZOVA.log";
+    // Native separators, so a message that names the file names it as the user's shell would.
+    const auto file =
+        std::filesystem::u8path(appData) / "Velmora" / "Velmora Ostrel" / "ZOVA-AddIns" / "ZOVA.log";
+    return file.u8string();
 }
 
 void LogWatch::ensureLogFolder() {

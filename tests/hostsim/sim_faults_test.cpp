@@ -18,6 +18,13 @@ using testsupport::SimRun;
 const char* const kPrinterSetup =
     "setup add Part %s id=893a0f43-8e63-4afd-ba1f-c6eb4326140d vendor=Quelvar technology=PLX\n";
 
+// A path as a quoted text of the scenario language, where a backslash starts an escape.
+std::string quotedPath(const std::string& path) {
+    std::string out = "\"";
+    for (char c : path) out += (c == '\\' || c == '"') ? std::string("\\") + c : std::string(1, c);
+    return out + "\"";
+}
+
 std::string printerSetup(const std::string& name) {
     std::string line = kPrinterSetup;
     line.replace(line.find("%s"), 2, name);
@@ -123,20 +130,20 @@ TEST_F(OstrelSim, EnvChangesTheAddInsEnvironmentButNotOstrelSimsOwnFiles) {
     const std::string missing = (sandbox.root() / "missing").string();
     const SimRun run = playWith(
         {QUELVAR_MODULE},
-        "env TMP \"" + plainFile + "\"\n" +                                            // 1
-            "env TEMP \"" + plainFile + "\"\n" +                                       // 2
+        "env TMP " + quotedPath(plainFile) + "\n" +                                    // 1
+            "env TEMP " + quotedPath(plainFile) + "\n" +                               // 2
             "new Part\n" + printerSetup("S1") +                                        // 3, 4
             "expect log-containing \"Technology = \\\"NO-ADDITIVE-TECHNOLOGY\\\"\"\n"  // 5
             "expect machine-files 0\n"  // 6: the host's own folder
-            "env TMP \"" +
-            temp + "\"\n" +                                 // 7
-            "env TEMP \"" + temp + "\"\n" +                 // 8
-            "env APPDATA \"" + missing + "\"\n" +           // 9
+            "env TMP " +
+            quotedPath(temp) + "\n" +                       // 7
+            "env TEMP " + quotedPath(temp) + "\n" +         // 8
+            "env APPDATA " + quotedPath(missing) + "\n" +   // 9
             printerSetup("S2") +                            // 10
             "expect log-containing \"Setup \\\"S2\\\"\"\n"  // 11: logged nowhere
-            "env APPDATA \"" +
-            appData + "\"\n" +    // 12
-            printerSetup("S3") +  // 13
+            "env APPDATA " +
+            quotedPath(appData) + "\n" +  // 12
+            printerSetup("S3") +          // 13
             "expect log-containing \"Setup \\\"S3\\\"; operationId = 3; Machine: vendor = \\\"Quelvar\\\"; "
             "model = \\\"\\\"; description = \\\"\\\"; id = \\\"893a0f43-8e63-4afd-ba1f-c6eb4326140d\\\"; "
             "Technology = \\\"PLX\\\"\"\n"       // 14
@@ -146,8 +153,8 @@ TEST_F(OstrelSim, EnvChangesTheAddInsEnvironmentButNotOstrelSimsOwnFiles) {
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_THAT(run.err, HasSubstr(scenarioFile() +
                                    ":11: expectation failed: no log line contains \"Setup "
-                                   "\\\"S2\\\"\" in \"" +
-                                   sandbox.logFile().string() + "\""));
+                                   "\\\"S2\\\"\" in " +
+                                   quotedPath(sandbox.logFile().string())));
     EXPECT_THAT(run.err, HasSubstr(scenarioFile() + ":16: environment variable \"TEMP\" is not set"));
     for (const char* held : {":5:", ":6:", ":14:"}) EXPECT_THAT(run.err, Not(HasSubstr(held)));
     EXPECT_FALSE(std::filesystem::exists(missing));

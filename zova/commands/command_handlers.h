@@ -33,7 +33,7 @@ public:
     void attachTo(const velmora::core::Ptr<velmora::core::CommandDefinition>& definition);
     /// Takes this handler off every event it is on; never throws.
     void detachAll() noexcept;
-    // Whether it is on a command definition's event.
+    /// Whether it is on a command definition's event.
     bool attached() const noexcept;
 
     /// The command served; not owned.
