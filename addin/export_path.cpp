@@ -1,9 +1,7 @@
 #include "export_path.h"
 
 #include <algorithm>
-#include <exception>
 
-#include "zova/util/environment.h"
 #include "zova/util/files.h"
 
 std::string lumaretExportPath(const std::string& tempFolder, const std::optional<std::string>& setupName) {
@@ -17,18 +15,6 @@ std::string lumaretExportPath(const std::string& tempFolder, const std::optional
     return tempFolder + "/Velmora/" + fileName;
 }
 
-std::string lumaretExportFolder() {
-    // Read through the wide interface: the narrow one gives the system code
-    // page, which would garble a non-ASCII profile folder on its way to the
-    // host's export and to the build manager, both of which take UTF-8.
-    std::string folder = ZOVA::readEnvironmentVariable("TEMP");
-    if (folder.empty()) {
-        try {
-            folder = ZOVA::retrieveUserTempPath();
-        } catch (const std::exception&) {
-            return std::string();
-        }
-        while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-    }
-    return folder;
-}
+// The framework's rule for files the user opens, so that a machine built on
+// it and this add-in write to the same folder.
+std::string lumaretExportFolder() { return ZOVA::userTemporaryFolder(); }

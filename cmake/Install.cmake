@@ -2,7 +2,8 @@
 #   QuelvarAddIn  the add-in module with its Language/ and resources/ folders
 #   SDK           public framework headers with the host/ declarations, the
 #                 framework libraries, the simulated host library they link,
-#                 and the CMake package (find_package(ZOVA), ZOVA::zova)
+#                 the CMake package (find_package(ZOVA), ZOVA::zova,
+#                 zova_add_scenario_test) and the example machine add-in
 #   Simulator     ostrel-sim and the simulated host library
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -14,6 +15,7 @@ set(ZOVA_PUBLIC_HEADERS
   zova/version.h
   zova/zova.h
   zova/core/document_identity.h
+  zova/core/refused_handlers.h
   zova/machines/machine_definition.h
   zova/machines/extensible_machine.h
   zova/commands/command_definition.h
@@ -55,6 +57,18 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/ZOVAConfigVersion.cmake
   VERSION ${ZOVA_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/ZOVAConfig.cmake ${CMAKE_BINARY_DIR}/ZOVAConfigVersion.cmake
   DESTINATION ${_zova_cmake_dir} COMPONENT SDK)
+
+# Scenarios as CTest tests (zova_add_scenario_test), and the example machine
+# add-in with its scenario, to copy and build from the prefix alone.
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/ZOVAScenarioTest.cmake ${PROJECT_SOURCE_DIR}/cmake/ZOVARunScenario.cmake
+  DESTINATION ${_zova_cmake_dir} COMPONENT SDK)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/acme_printer/CMakeLists.txt
+              ${PROJECT_SOURCE_DIR}/examples/acme_printer/acme_printer.cpp
+              ${PROJECT_SOURCE_DIR}/examples/acme_printer/acme.scenario
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/zova/examples/acme_printer COMPONENT SDK)
+# The example beside the product, with the QuelvarAddIn component.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/side-by-side.scenario
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/zova/examples COMPONENT SDK)
 
 # The simulator finds the host library beside it (Windows) or in ../lib.
 set_target_properties(ostrel-sim PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")

@@ -1,6 +1,7 @@
-// The whole host API in one include. Threads and ownership: see host/base.h
-// (main thread unless [any-thread]; counted references; host texts freed by
-// the receiver).
+/// @file
+/// The whole host API in one include. Threads and ownership: see host/base.h
+/// (main thread unless [any-thread]; counted references; host texts freed by
+/// the receiver).
 #pragma once
 
 #include "host/application.h"

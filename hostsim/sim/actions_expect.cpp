@@ -35,6 +35,38 @@ bool hasMessageBox(const Context& c, const std::string& text, const std::optiona
     return false;
 }
 
+// The boxes shown so far, for a failed "expect message": most often the text
+// differs in a word or the title is another.
+std::string shownBoxes(const Context& c) {
+    const auto& boxes = c.host.messageBoxes();
+    if (boxes.empty()) return "; no message box was shown";
+    const size_t most = 10, first = boxes.size() > most ? boxes.size() - most : 0;
+    std::string text = boxes.size() > most ? "; the last " + std::to_string(most) + " of " +
+                                                 std::to_string(boxes.size()) + " boxes shown: "
+                                           : "; shown: ";
+    for (size_t i = first; i < boxes.size(); ++i)
+        text += (i == first ? "" : ", ") + quote(boxes[i].text) + " titled " + quote(boxes[i].title);
+    return text;
+}
+
+// Why a button is not in a panel: the panel does not exist (a slip in its id,
+// or nothing made it yet), or the button is elsewhere.
+std::string whereTheButtonIs(const Context& c, const std::string& command, const std::string& panel) {
+    const auto panels = c.host.panels();
+    const bool panelExists = std::any_of(panels.begin(), panels.end(),
+                                         [&](const hostsim::PanelState& each) { return each.id == panel; });
+    if (!panelExists) {
+        std::string text = "; there is no panel " + quote(panel) + " (";
+        if (panels.empty()) return text + "the toolbar has no panels)";
+        text += "panels: ";
+        for (size_t i = 0; i < panels.size(); ++i) text += (i == 0 ? "" : ", ") + quote(panels[i].id);
+        return text + ")";
+    }
+    const std::string elsewhere = c.host.panelOfControl(command);
+    if (!elsewhere.empty()) return "; it is in panel " + quote(elsewhere);
+    return "";
+}
+
 Step expectCount(const std::string& what, size_t expected, std::function<size_t(Context&)> actual) {
     return [=](Context& c) {
         const size_t value = actual(c);
@@ -99,7 +131,8 @@ void addExpectActions(std::vector<Action>& table) {
                          if (a.size() == 2) title = a.text(1, "the title");
                          return [=](Context& c) {
                              if (!hasMessageBox(c, text, title))
-                                 c.fail("no message box " + quote(text) + (title ? " titled " + quote(*title) : ""));
+                                 c.fail("no message box " + quote(text) + (title ? " titled " + quote(*title) : "") +
+                                        shownBoxes(c));
                          };
                      }});
     table.push_back({"expect no-message", "TEXT",
@@ -135,7 +168,7 @@ void addExpectActions(std::vector<Action>& table) {
                                      for (const auto& control : state.controls) found = found || control.id == command;
                              if (found != in)
                                  c.fail("button " + quote(command) + (in ? " is not in " : " is in ") + "panel " +
-                                        quote(panel));
+                                        quote(panel) + (in ? whereTheButtonIs(c, command, panel) : ""));
                          };
                      }});
     table.push_back({"expect file", "PATH exists|missing", "A file exists (or does not); ${VAR} is expanded.",

@@ -8,6 +8,7 @@
 
 #include "hostsim/control.h"
 #include "hostsim/sim/addin_module.h"
+#include "hostsim/sim/new_project.h"
 #include "hostsim/sim/paths.h"
 #include "hostsim/sim/scenario.h"
 #include "hostsim/sim/session_environment.h"
@@ -31,6 +32,7 @@ int usage(const std::string& what) {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "validate") return ostrelsim::validateMain(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "new") return ostrelsim::newProjectMain(argc, argv);
     std::vector<std::string> modules;
     std::string scenario;
     bool quiet = false, keepGoing = false, haveScenario = false;

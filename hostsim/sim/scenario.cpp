@@ -1,8 +1,11 @@
 #include "hostsim/sim/scenario.h"
 
+#include <algorithm>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+
+#include "hostsim/sim/near_names.h"
 
 namespace ostrelsim {
 
@@ -42,6 +45,49 @@ const Action* findAction(const std::vector<Word>& words, size_t& used) {
     return nullptr;
 }
 
+std::string listed(const std::vector<std::string>& names, const char* last) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + names[i];
+    return text;
+}
+
+// What to say of a line whose first words name no action, with the actions
+// it may have meant: a slip of the fingers is the usual cause.
+std::string unknownAction(const std::vector<Word>& words) {
+    const std::string& first = words[0].text;
+    std::vector<std::string> firstWords, secondWords;
+    for (const auto& action : actions()) {
+        const size_t blank = action.name.find(' ');
+        firstWords.push_back(action.name.substr(0, blank));
+        if (blank != std::string::npos && action.name.compare(0, blank, first) == 0 && !words[0].quoted)
+            secondWords.push_back(action.name.substr(blank + 1));
+    }
+    if (!secondWords.empty()) {
+        // A known group ("setup", "expect"): the second word is the slip.
+        if (words.size() < 2)
+            return "\"" + first + "\" needs a second word: " + listed(secondWords, " or ") + " (see --help)";
+        const std::string typed = first + " " + words[1].text;
+        std::vector<std::string> near = nearNames(words[1].text, secondWords);
+        for (auto& name : near) name = first + " " + name;
+        if (near.empty())
+            return "unknown action \"" + typed + "\"; the " + first +
+                   " actions: " + listed(secondWords, " and ");
+        return "unknown action \"" + typed + "\"" + didYouMean(near);
+    }
+    if (words[0].quoted && std::find(firstWords.begin(), firstWords.end(), first) != firstWords.end())
+        return "unknown action \"" + first + "\": an action's name is not quoted";
+    std::vector<std::string> near = nearNames(first, firstWords);
+    for (auto& name : near) {
+        // A group's name completed by the line's second word, when that makes an action.
+        if (words.size() < 2) continue;
+        const std::string whole = name + " " + words[1].text;
+        for (const auto& action : actions())
+            if (action.name == whole) name = whole;
+    }
+    return "unknown action \"" + first + "\"" + didYouMean(near);
+}
+
 std::string wrap(const std::string& text, const std::string& indent, size_t width) {
     std::istringstream in(text);
     std::string out, line, word;
@@ -73,16 +119,7 @@ bool playLine(Context& context, const std::string& line) {
         if (words.empty()) return true;
         size_t used = 0;
         const Action* action = findAction(words, used);
-        if (!action) {
-            std::string name = words[0].text;
-            bool group = false;
-            for (const auto& candidate : actions())
-                if (candidate.name.rfind(name + " ", 0) == 0) group = true;
-            if (group && words.size() >= 2)
-                throw ScenarioError("unknown action \"" + name + " " + words[1].text + "\"");
-            throw ScenarioError(group ? "\"" + name + "\" needs a second word (see --help)"
-                                      : "unknown action \"" + name + "\"");
-        }
+        if (!action) throw ScenarioError(unknownAction(words));
         words.erase(words.begin(), words.begin() + static_cast<long>(used));
         step = action->prepare(Arguments(std::move(words), action->name));
         raisesEvent = action->name == "raise" || action->name == "setup raise";
@@ -113,6 +150,7 @@ std::string helpText() {
         "       ostrel-sim --help\n"
         "       ostrel-sim --list-calls                  (the host calls `fail` takes, as a markdown table)\n"
         "       ostrel-sim validate --addin MODULE ...   (random sessions; see ostrel-sim validate --help)\n"
+        "       ostrel-sim new DIR --name NAME --vendor VENDOR ...   (a new add-in project; ostrel-sim new --help)\n"
         "\n"
         "Plays a scenario against the simulated Ostrel host: resets the host, loads each add-in MODULE (a shared\n"
         "library exporting `run` and `stop` as extern \"C\" functions) as the host does, calls their run in the\n"

@@ -140,13 +140,13 @@ int playValidationRun(const PlayRequest& request) {
     host.setUserInterfaceAvailable(true);
     if (host.callFailuresPending()) host.endCallFailures();
     restoreEnvironment(checker);
-    const size_t refusedBefore = host.callFailuresAnswered();
     if (!addin.stop()) context.addinFailed = true;
     checker.endStep();
     if (auto breach = check()) return broken("end", *breach);
-    // What the host refused during the stop (a remove answering false) the
-    // add-in may still take back while it is unloaded.
-    if (host.callFailuresAnswered() != refusedBefore) addin.unload();
+    // What the host refused at any time (a remove or an unregistration
+    // answering false) the add-in may still take back while it is unloaded,
+    // its last chance: a stopped add-in hears nothing from the host until then.
+    if (host.callFailuresAnswered() != 0) addin.unload();
     if (auto breach = checker.leftAfterStop()) return broken("end", *breach);
     report();
     host.reset();

@@ -23,7 +23,7 @@ set(framework
   calculateRandomSHA256String calculateSHA256BaseURLEncoded encodeBufferBase64 encodeBufferBase64URL
   uriEncodeStringForJavaScript urlEncodeString
   # files and paths
-  loadFileIntoBuffer retrieveUserTempPath findTemporaryFileName extractFilePath extractFileName
+  loadFileIntoBuffer retrieveUserTempPath userTemporaryFolder findTemporaryFileName extractFilePath extractFileName
   # localisation
   loadLocalizationFile loadLocalization getLocalizationTable localize
   # classes

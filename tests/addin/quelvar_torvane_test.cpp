@@ -48,6 +48,9 @@ TEST_F(QuelvarTorvaneTest, FactoryMakesAMachineWithItsOwnCommand) {
 }
 
 TEST_F(QuelvarTorvaneTest, ButtonFollowsActivation) {
+    // The printer's document is the active one.
+    host.createDocument("Part");
+    host.setAttribute("Part", "ZOVA", "DocumentUUID", "d1");
     auto printer = std::make_unique<QuelvarTorvane>("d1", 1, quelvarPrinterDefinition());
     EXPECT_FALSE(buttonShown()) << "creating the machine shows nothing";
 
@@ -62,6 +65,47 @@ TEST_F(QuelvarTorvaneTest, ButtonFollowsActivation) {
     EXPECT_TRUE(buttonShown());
     printer.reset();
     EXPECT_FALSE(buttonShown()) << "the command takes its button with it";
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+}
+
+TEST_F(QuelvarTorvaneTest, PrinterOfADocumentThatIsNotActiveShowsNoButton) {
+    host.createDocument("Other");
+    host.createDocument("Part");
+    host.setAttribute("Other", "ZOVA", "DocumentUUID", "d2");
+    host.setAttribute("Part", "ZOVA", "DocumentUUID", "d1");
+    auto elsewhere = std::make_unique<QuelvarTorvane>("d2", 1, quelvarPrinterDefinition());
+    elsewhere->activate();
+    EXPECT_FALSE(buttonShown()) << "the active document has no active printer";
+
+    auto printer = std::make_unique<QuelvarTorvane>("d1", 1, quelvarPrinterDefinition());
+    printer->activate();
+    EXPECT_TRUE(buttonShown());
+    elsewhere.reset();
+    EXPECT_TRUE(buttonShown()) << "another document's printer leaves the button alone as it goes";
+    EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u);
+
+    // The user turns to the other document, whose printer was activated
+    // before the document was: the document that was active goes first.
+    elsewhere = std::make_unique<QuelvarTorvane>("d2", 1, quelvarPrinterDefinition());
+    elsewhere->activate();
+    EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u) << "the button stays with the active document";
+    printer->deactivate();
+    EXPECT_FALSE(buttonShown());
+    host.activateDocument("Other");
+    elsewhere->activate();
+    EXPECT_TRUE(buttonShown()) << "activated again as its document became the active one";
+    EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u);
+
+    // Back to the first document while both printers are active: the button
+    // passes as the printer of the document left behind stops.
+    printer->activate();
+    host.activateDocument("Part");
+    elsewhere->deactivate();
+    EXPECT_TRUE(buttonShown());
+    EXPECT_EQ(host.handlerCount("Lumaret:commandCreated"), 1u);
+    printer.reset();
+    EXPECT_FALSE(buttonShown());
+    elsewhere.reset();
     EXPECT_EQ(host.totalHandlerCount(), 0u);
 }
 

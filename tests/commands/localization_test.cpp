@@ -6,6 +6,7 @@
 
 #include "tests/support/host_test.h"
 #include "zova/util/localization.h"
+#include "zova/util/localization_loading.h"
 
 namespace {
 

@@ -104,6 +104,73 @@ TEST_F(OstrelSim, ALineInErrorNamesFileAndLineAndIsNotApplied) {
     }
 }
 
+TEST_F(OstrelSim, AnUnknownActionNamesTheNearestOnes) {
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"clik Lumaret", "unknown action \"clik\"; did you mean \"click\"?"},
+        {"Click Lumaret", "unknown action \"Click\"; did you mean \"click\"?"},
+        {"wat 5", "unknown action \"wat\"; did you mean \"wait\"?"},
+        // The slip in the second word of a two-word action.
+        {"setup actvate Part S1", "unknown action \"setup actvate\"; did you mean \"setup activate\"?"},
+        {"expect mesage x", "unknown action \"expect mesage\"; did you mean \"expect message\"?"},
+        // The slip in the first word, completed by the second.
+        {"exepct log A B", "unknown action \"exepct\"; did you mean \"expect log\"?"},
+        {"stup add Part S2", "unknown action \"stup\"; did you mean \"setup add\"?"},
+        // Nothing near: no guess, but the group's actions.
+        {"frobnicate Part", "unknown action \"frobnicate\""},
+        {"setup fly Part S1",
+         "unknown action \"setup fly\"; the setup actions: add, activate, deactivate, machine, rename, "
+         "delete and "
+         "raise"},
+        {"setup",
+         "\"setup\" needs a second word: add, activate, deactivate, machine, rename, delete or raise (see "
+         "--help)"},
+        {"\"new\" Other", "unknown action \"new\": an action's name is not quoted"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const SimRun run = play(std::string(c.line) + "\n");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, scenarioFile() + ":1: " + c.error + "\n");
+    }
+}
+
+TEST_F(OstrelSim, FailedExpectationsSayWhatTheHostShowedInstead) {
+    const SimRun run = playWith({ACME_MODULE},
+                                "expect message \"Job sent.\"\n"
+                                "new Widget\n"
+                                "setup add Widget Print vendor=Acme id=acme-1\n"
+                                "setup activate Widget Print\n"
+                                "click AcmeSendJob\n"
+                                "expect message \"Job sent!\" \"Acme Printer\"\n"
+                                "expect message \"Job sent.\" \"Acme\"\n"
+                                "expect button AcmeSendJob in CAMAdditivePanel\n"
+                                "panel add AdditiveTab Other \"Other\"\n"
+                                "expect button AcmeSendJob in Other\n"
+                                "expect button AcmeSendJob in CAMAdditiveActionPanel\n",
+                                "--quiet");
+    EXPECT_EQ(run.status, 1);
+    const std::string file = scenarioFile();
+    EXPECT_EQ(
+        run.err,
+        file + ":1: expectation failed: no message box \"Job sent.\"; no message box was shown\n" + file +
+            ":6: expectation failed: no message box \"Job sent!\" titled \"Acme Printer\"; shown: \"Job "
+            "sent.\" titled \"Acme Printer\"\n" +
+            file +
+            ":7: expectation failed: no message box \"Job sent.\" titled \"Acme\"; shown: \"Job sent.\" "
+            "titled \"Acme Printer\"\n" +
+            file +
+            ":8: expectation failed: button \"AcmeSendJob\" is not in panel \"CAMAdditivePanel\"; there is "
+            "no panel \"CAMAdditivePanel\" (panels: \"SolidCreatePanel\", \"ToolsUtilityPanel\", "
+            "\"CAMAdditiveActionPanel\", \"CAMActionPanel\")\n" +
+            file +
+            ":10: expectation failed: button \"AcmeSendJob\" is not in panel \"Other\"; it is in panel "
+            "\"CAMAdditiveActionPanel\"\n");
+}
+
 TEST_F(OstrelSim, QuotesCommentsAndOperationIdsReadAsDocumented) {
     const SimRun run = play(
         "new \"Bracket A\"   # a comment with \"quotes\"\n"

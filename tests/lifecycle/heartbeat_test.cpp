@@ -147,22 +147,67 @@ TEST_F(HeartBeatTest, AFailingInstanceIsReportedAndTheBeatGoesOn) {
     EXPECT_EQ(beats(2), 0);
 }
 
-TEST_F(HeartBeatTest, TheTimingThreadEndsQuietlyWhenTheApplicationGoes) {
+// Waits (pumping nothing) until `done` holds; false after a generous deadline,
+// so that a beat that never comes fails the test instead of hanging it.
+template <class Condition>
+bool eventually(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return true;
+}
+
+// Without the application the timing thread fires nothing and says so once per
+// outage; it keeps going, and beats again as soon as the application is back.
+TEST_F(HeartBeatTest, TheBeatPausesWhileTheApplicationIsGoneAndComesBackWithIt) {
+    const std::string eventId = "Test Add-In/outage";
+    ASSERT_TRUE(velmora::core::Application::get()->registerCustomEvent(eventId));
+    ZOVA::BeatTimer timer(milliseconds(10));
+    timer.arm();
+    std::thread timing(ZOVA::heartBeatThreadFunc, &timer, eventId);
+    const auto outageLines = [&] { return log.count("heartBeatThreadFunc", "Failed No App available"); };
+
+    for (size_t outage = 1; outage <= 2; ++outage) {
+        EXPECT_TRUE(eventually([&] { return host.queuedCustomEvents() > 0; }))
+            << "no beat before outage " << outage;
+        host.setApplicationAvailable(false);
+        EXPECT_TRUE(eventually([&] { return outageLines() == outage; }));
+        host.pump(milliseconds(0));
+        // Many periods without the application: one line, no beat, no end.
+        std::this_thread::sleep_for(milliseconds(200));
+        EXPECT_EQ(outageLines(), outage);
+        EXPECT_EQ(host.queuedCustomEvents(), 0u);
+        EXPECT_FALSE(log.contains("heartBeatThreadFunc", "DONE"));
+        host.setApplicationAvailable(true);
+    }
+    EXPECT_TRUE(eventually([&] { return host.queuedCustomEvents() > 0; })) << "no beat after the last outage";
+
+    timer.requestStop();
+    timing.join();
+    EXPECT_EQ(log.count("heartBeatThreadFunc", "DONE"), 1u);
+    EXPECT_EQ(outageLines(), 2u);
+    host.pump(milliseconds(0));
+    velmora::core::Application::get()->unregisterCustomEvent(eventId);
+}
+
+// A stop while the application is gone cannot unregister the custom event;
+// the next start does, before it registers its own.
+TEST_F(HeartBeatTest, AnEventLeftByAStopWithoutApplicationGoesAtTheNextStart) {
     impl->heartBeat.start();
-    host.pump(milliseconds(200));
+    const std::string leftOver = impl->heartBeat.eventIdentifier();
     host.setApplicationAvailable(false);
-    host.pump(milliseconds(0));  // whatever was fired while there was an application
-    std::this_thread::sleep_for(milliseconds(1500));
-
-    EXPECT_TRUE(log.contains("heartBeatThreadFunc", "Failed No App available"));
-    EXPECT_TRUE(log.contains("heartBeatThreadFunc", "DONE"));
-    EXPECT_EQ(host.queuedCustomEvents(), 0u);
-
+    EXPECT_ANY_THROW(impl->heartBeat.stop());
+    impl.reset();
     host.setApplicationAvailable(true);
-    log.mark();
+    EXPECT_EQ(host.customEventIds(), (std::vector<std::string>{leftOver}));
+
+    makeImpl();
+    impl->heartBeat.start();
+    EXPECT_EQ(host.customEventIds(), (std::vector<std::string>{impl->heartBeat.eventIdentifier()}));
     impl->heartBeat.stop();
-    EXPECT_EQ(log.messagesFrom("HeartBeat::stop"),
-              (std::vector<std::string>{"Stopping Heart Beat", "Stopped Heart Beat"}));
+    EXPECT_TRUE(host.customEventIds().empty());
 }
 
 TEST_F(HeartBeatTest, DroppingARunningHeartBeatStopsAndJoinsItsThread) {

@@ -1,10 +1,14 @@
 // The setup event handlers: what each event logs and what it sets going.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/lifecycle/lifecycle_fixture.h"
+#include "zova/machines/setup_handlers.h"
 
 namespace lifecycle {
 namespace {
@@ -141,61 +145,141 @@ INSTANTIATE_TEST_SUITE_P(Events, EmptyArgumentsTest,
                          ::testing::Values("setupCreated", "setupDestroying", "setupActivated", "setupActivating",
                                            "setupDeactivated", "setupDeactivating", "setupChanged"));
 
-struct NoDocumentCase {
+// Setup events of a document in the background act on that document: its own
+// setups' machine paths, never those of the active document's setup with the
+// same operation id.
+struct BackgroundCase {
     const char* name;
-    // Raises the event on "Part" while a drawing is the active document.
+    // Raises the event on "Part" while "Other" is the active document.
     void (*act)(hostsim::Host& host);
-    const char* handlerSource;
-    // What the handler logs before it gives up; the setup line, if any, comes
-    // before "Invalid document.".
-    std::vector<std::string> lines;
+    // The machine paths stored afterwards, as "<document>/<operation id>".
+    std::vector<std::string> stored;
+    // Whether Part's printer instance got its beforeDestroy.
+    bool partPrinterDestroyed;
 };
 
-const char* const kMillLine = "vendor = \"Millers\"; model = \"M3\"; description = \"A mill\"; id = \"MILL-3\"";
-const std::string kPrintLine = "Setup: \"Print\";operationId = 1";
-
-const NoDocumentCase kNoDocumentCases[] = {
-    {"Created", [](hostsim::Host& host) { host.addSetup("Part", std::string("New"), printer()); },
-     "MySetupCreatedHandler::safeNotify", {"Invalid document."}},
-    {"Activated", [](hostsim::Host& host) { host.activateSetup("Part", "Spare"); },
-     "MySetupActivatedHandler::safeNotify",
-     {"Setup: \"Spare\";operationId = 2 Machine = " + std::string(kMillLine), "Invalid document."}},
-    {"Deactivating", [](hostsim::Host& host) { host.deactivateSetup("Part", "Print"); },
-     "MySetupDeactivatingHandler::safeNotify", {kPrintLine, "Invalid document."}},
-    {"Destroying", [](hostsim::Host& host) { host.deleteSetup("Part", "Print"); },
-     "MySetupDestroyingHandler::safeNotify", {kPrintLine, "Invalid document."}},
-    {"Changed", [](hostsim::Host& host) { host.changeMachine("Part", "Print", mill()); },
-     "MySetupChangedHandler::safeNotify", {kPrintLine + " Machine = " + kMillLine, "Invalid document."}},
+const BackgroundCase kBackgroundCases[] = {
+    {"Created",
+     [](hostsim::Host& host) { host.addSetup("Part", std::string("New"), printer()); },
+     {"Other/1", "Part/1", "Part/3"},
+     false},
+    {"Activated",
+     [](hostsim::Host& host) {
+         host.deactivateSetup("Part", "Print");
+         host.activateSetup("Part", "Print");
+     },
+     {"Other/1", "Part/1"},
+     false},
+    {"Deactivating",
+     [](hostsim::Host& host) { host.deactivateSetup("Part", "Print"); },
+     {"Other/1", "Part/1"},
+     false},
+    {"Destroying", [](hostsim::Host& host) { host.deleteSetup("Part", "Print"); }, {"Other/1"}, true},
+    {"Changed",
+     [](hostsim::Host& host) { host.changeMachine("Part", "Print", mill()); },
+     {"Other/1", "Part/1"},
+     true},
 };
 
-class NoActiveDocumentTest : public SetupEventHandlersTest, public ::testing::WithParamInterface<NoDocumentCase> {};
+class BackgroundDocumentTest : public SetupEventHandlersTest,
+                               public ::testing::WithParamInterface<BackgroundCase> {};
 
-TEST_P(NoActiveDocumentTest, WithoutActiveDesignDocumentNothingIsForwarded) {
+TEST_P(BackgroundDocumentTest, ASetupEventActsOnItsOwnDocument) {
     ASSERT_EQ(host.addSetup("Part", std::string("Print"), printer()), 1);
     ASSERT_EQ(host.addSetup("Part", std::string("Spare"), mill()), 2);
     host.activateSetup("Part", "Print");
-    ASSERT_NE(instance(1), nullptr);
-    ASSERT_TRUE(instance(1)->isActive());
-    host.createDocument("Sheet", hostsim::DocumentKind::Drawing);
+    // "Other": the active document, whose printer setup has operation id 1 too.
+    const auto part = ZOVA::getActiveDocument();
+    host.createDocument("Other");
+    impl->deactivateExtensibleMachineInstances(part, ZOVA::SetupPtr());  // as Part's deactivation does
+    const auto other = ZOVA::getActiveDocument();
+    const std::string otherUUID =
+        ZOVA::EnsureUniqueZOVAAttribute(other, impl->registeredDocumentUUIDs(), true);
+    impl->registerSetupHandlers(other);
+    ASSERT_EQ(host.addSetup("Other", std::string("Theirs"), printer()), 1);
+    host.activateSetup("Other", "Theirs");
+    const std::string theirs = otherUUID + "/1";
+    ASSERT_TRUE(impl->machineInstances.count(theirs) == 1 &&
+                impl->machineInstances.at(theirs).instances[0]->isActive());
 
     log.mark();
     GetParam().act(host);
-    EXPECT_EQ(log.messagesFrom(GetParam().handlerSource), GetParam().lines);
-    // Neither the registry nor the change detection nor any instance heard of it.
-    for (const auto& entry : log.entries()) {
-        EXPECT_NE(entry.source.rfind("EXMIimpl::", 0), 0u) << entry.source << " | " << entry.message;
-        EXPECT_NE(entry.source.rfind("IExtensibleMachine::", 0), 0u) << entry.source << " | " << entry.message;
+
+    std::vector<std::string> stored;
+    for (const auto& entry : impl->machineInstances) {
+        const std::string path = entry.first;
+        if (path.rfind(uuid + "/", 0) == 0)
+            stored.push_back("Part/" + path.substr(uuid.size() + 1));
+        else if (path.rfind(otherUUID + "/", 0) == 0)
+            stored.push_back("Other/" + path.substr(otherUUID.size() + 1));
+        else
+            stored.push_back(path);
     }
-    EXPECT_EQ(impl->machineInstances.size(), 1u);
-    ASSERT_NE(instance(1), nullptr);
-    EXPECT_TRUE(instance(1)->isActive());
-    EXPECT_TRUE(Probe::instance().beforeDestroy.empty());
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, GetParam().stored);
+    EXPECT_EQ(Probe::instance().beforeDestroy[uuid + "/1"], GetParam().partPrinterDestroyed ? 1 : 0);
+    // The active document's instance heard nothing of it.
+    EXPECT_EQ(Probe::instance().beforeDestroy[theirs], 0);
+    ASSERT_EQ(impl->machineInstances.count(theirs), 1u);
+    EXPECT_TRUE(impl->machineInstances.at(theirs).instances[0]->isActive());
+    EXPECT_EQ(
+        log.count("IExtensibleMachine::activate", "ExtensibleMachine \"" + theirs + "\" is being activated"),
+        0u);
+    // A document in the background gets no active instance: the button
+    // follows the active document.
+    for (const auto& entry : impl->machineInstances)
+        for (const auto& instance : entry.second.instances)
+            EXPECT_TRUE(entry.first == theirs || !instance->isActive()) << entry.first;
+    for (const auto& entry : log.entries()) EXPECT_NE(entry.message, "Invalid document.") << entry.source;
 }
 
-INSTANTIATE_TEST_SUITE_P(Events, NoActiveDocumentTest, ::testing::ValuesIn(kNoDocumentCases),
-                         [](const ::testing::TestParamInfo<NoDocumentCase>& caseInfo) {
+INSTANTIATE_TEST_SUITE_P(Events, BackgroundDocumentTest, ::testing::ValuesIn(kBackgroundCases),
+                         [](const ::testing::TestParamInfo<BackgroundCase>& caseInfo) {
                              return std::string(caseInfo.param.name);
                          });
+
+const std::string kPrintLine = "Setup: \"Print\";operationId = 1";
+
+// Event arguments the way the host passes them, for a handler called after its
+// document went.
+class StandInSetupEventArgs : public velmora::cam::SetupEventArgs {
+public:
+    explicit StandInSetupEventArgs(ZOVA::SetupPtr setup) : setup_(std::move(setup)) {}
+    virtual ~StandInSetupEventArgs() = default;
+    void addReference() noexcept override {}
+    void releaseReference() noexcept override {}
+    void* queryInterface(const char*) noexcept override { return nullptr; }
+    velmora::core::Ptr<velmora::cam::Setup> setup() override { return setup_; }
+
+private:
+    ZOVA::SetupPtr setup_;
+};
+
+TEST_F(SetupEventHandlersTest, AnEventOfADocumentNoLongerOpenForwardsNothing) {
+    ASSERT_EQ(host.addSetup("Part", std::string("Print"), printer()), 1);
+    const ZOVA::SetupPtr setup = ZOVA::getCAMProduct(ZOVA::getActiveDocument())->setups()->item(0);
+    const std::shared_ptr<ZOVA::ZOVASetupEventHandler> handler =
+        impl->setupHandlers.at(uuid)->handlers.at(ZOVA::kMySetupDestroyingHandler);
+    // The active document now has a printer setup with the same operation id.
+    host.createDocument("Other");
+    const auto other = ZOVA::getActiveDocument();
+    ZOVA::EnsureUniqueZOVAAttribute(other, impl->registeredDocumentUUIDs(), true);
+    impl->registerSetupHandlers(other);
+    host.addSetup("Other", std::string("Theirs"), printer());
+    ASSERT_EQ(impl->machineInstances.size(), 2u);
+    impl->unregisterSetupHandlers(ZOVA::getDocumentByEXMIUUID(uuid));
+    host.closeDocument("Part");
+
+    log.mark();
+    StandInSetupEventArgs args(setup);
+    handler->notify(velmora::core::Ptr<velmora::cam::SetupEventArgs>(&args));
+    EXPECT_EQ(log.messagesFrom("MySetupDestroyingHandler::safeNotify"),
+              (std::vector<std::string>{kPrintLine, "Invalid document."}));
+    for (const auto& entry : log.entries())
+        EXPECT_NE(entry.source.rfind("EXMIimpl::", 0), 0u) << entry.source << " | " << entry.message;
+    EXPECT_EQ(impl->machineInstances.size(), 2u);
+    EXPECT_TRUE(Probe::instance().beforeDestroy.empty());
+}
 
 TEST_F(SetupEventHandlersTest, MissingMachineTextsReadAsEmpty) {
     hostsim::MachineSpec noVendor = printer();

@@ -1,6 +1,7 @@
-// A registration that fails part-way takes off what it had attached. The
-// simulated host never refuses an event, so a small stand-in document and CAM
-// product play the faulty host here.
+// A registration that fails part-way takes off what it had attached, and the
+// handlers come off the events they were added to whatever the CAM product
+// answers later. A small stand-in document and CAM product play a host that
+// fails to give an event here.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -89,13 +90,22 @@ private:
     StandInCAM& cam_;
 };
 
+// The document's UUID attribute is that of the host's first document, which
+// the test gives a UUID.
 class StandInAttributes : public StackObject<velmora::core::Attributes> {
 public:
-    size_t count() override { return 0; }
-    Ptr<velmora::core::Attribute> item(size_t) override { return {}; }
-    Ptr<velmora::core::Attribute> itemByName(const std::string&, const std::string&) override { return {}; }
+    size_t count() override { return host()->count(); }
+    Ptr<velmora::core::Attribute> item(size_t index) override { return host()->item(index); }
+    Ptr<velmora::core::Attribute> itemByName(const std::string& group, const std::string& name) override {
+        return host()->itemByName(group, name);
+    }
     Ptr<velmora::core::Attribute> add(const std::string&, const std::string&, const std::string&) override {
         return {};
+    }
+
+private:
+    static Ptr<velmora::core::Attributes> host() {
+        return velmora::core::Application::get()->documents()->item(0)->attributes();
     }
 };
 
@@ -114,7 +124,13 @@ private:
     StandInAttributes attributes_;
 };
 
-class RegistrationFailureTest : public LifecycleTest, public ::testing::WithParamInterface<int> {};
+class RegistrationFailureTest : public LifecycleTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        host.createDocument("Real");
+        ASSERT_FALSE(ZOVA::EnsureUniqueZOVAAttribute(ZOVA::getActiveDocument(), {}, false).empty());
+    }
+};
 
 TEST_P(RegistrationFailureTest, AFailedRegistrationLeavesNothingAttached) {
     StandInDocument document;
@@ -133,21 +149,27 @@ TEST_P(RegistrationFailureTest, AFailedRegistrationLeavesNothingAttached) {
     EXPECT_EQ(document.cam.attachedCount(), 0u);
 }
 
-TEST_P(RegistrationFailureTest, AFailedUnregistrationKeepsTheBundleForTheTeardown) {
+// The handlers come off the very events they were added to: a CAM product that
+// fails to give an event at the stop, or at the teardown after a stop that
+// failed, must not leave a handler attached to it when the bundle is freed.
+TEST_P(RegistrationFailureTest, AnUnregistrationTakesEveryHandlerOffWhateverTheCAMProductAnswers) {
     StandInDocument document;
     makeImpl();
     impl->registerSetupHandlers(ZOVA::DocumentPtr(&document));
-    const int missing = GetParam();
+    ASSERT_EQ(document.cam.attachedCount(), 7u);
 
-    document.cam.missing = missing;
-    EXPECT_THROW(impl->unregisterSetupHandlers(ZOVA::DocumentPtr(&document)), velmora::core::UnknownException);
-    // Those before the missing event came off; the rest are still attached,
-    // so the document still counts as watched.
-    EXPECT_EQ(document.cam.attachedCount(), static_cast<size_t>(7 - missing));
-    EXPECT_EQ(impl->setupHandlers.size(), 1u);
+    document.cam.missing = GetParam();
+    EXPECT_NO_THROW(impl->unregisterSetupHandlers(ZOVA::DocumentPtr(&document)));
+    EXPECT_EQ(document.cam.attachedCount(), 0u);
+    EXPECT_TRUE(impl->setupHandlers.empty());
+    EXPECT_TRUE(log.contains("EXMIimpl::unregisterSetupHandlers", "Un-Registration successfull"));
+}
 
-    // A stop that failed here is followed by the object's teardown.
-    document.cam.missing = -1;
+TEST_P(RegistrationFailureTest, ATeardownTakesEveryHandlerOffWhateverTheCAMProductAnswers) {
+    StandInDocument document;
+    makeImpl();
+    impl->registerSetupHandlers(ZOVA::DocumentPtr(&document));
+    document.cam.missing = GetParam();
     impl.reset();
     EXPECT_EQ(document.cam.attachedCount(), 0u);
 }

@@ -117,13 +117,56 @@ TEST_F(ChangeDetectionTest, SetupWithoutMachineIsLoggedWithAnEmptyMachinePart) {
     EXPECT_TRUE(log.contains(kHandle, "Setup \"S1\"; operationId = 1; Machine: "));
 }
 
-TEST_F(ChangeDetectionTest, NewActiveSetupIsActivatedEvenInAnInactiveDocument) {
+// Only the active document's setups have active instances: an active setup
+// of a document in the background gets its instance, which is activated when
+// its document is.
+TEST_F(ChangeDetectionTest, NewActiveSetupInADocumentInTheBackgroundWaitsForItsDocument) {
     makeDocument("Other", "uo");  // now the active document
     setups = 0;
     const int id = host.addSetup("A", std::string("S1"), printer());
     host.activateSetup("A", "S1");
     impl->handlePotentialNewMachine(document("A"), setup("A", id));
+    EXPECT_EQ(familiesAt("ua/1"), std::vector<std::string>{"Printer"});
+    EXPECT_TRUE(takeJournal().empty());
+
+    host.activateDocument("A");
+    impl->activateExtensibleMachineInstances(document("A"), SetupPtr());
     EXPECT_EQ(takeJournal(), std::vector<std::string>{"Printer:onActivate:ua/1"});
+}
+
+// A machine change whose factory fails (the user interface out of reach, say)
+// is taken up again at the next look at the setup: the setup is not taken for
+// served by the machine put on record.
+TEST_F(ChangeDetectionTest, AMachineChangeWhoseFactoryFailedIsTakenUpAgainAtTheNextLook) {
+    bool failing = false;
+    auto printers = printerFamily();
+    const auto make = printers.factory;
+    printers.factory = [&](std::string uuid, int operationId, ZOVA::MachineDefinition self) {
+        if (failing) throw std::runtime_error("no user interface");
+        return make(std::move(uuid), operationId, std::move(self));
+    };
+    build({printers});
+    const int id = scanned(printer(), true);
+    change(id, mill());
+    ASSERT_TRUE(familiesAt("ua/1").empty());
+
+    failing = true;
+    EXPECT_THROW(change(id, printer()), std::runtime_error);
+    EXPECT_TRUE(familiesAt("ua/1").empty());
+
+    failing = false;
+    log.mark();
+    impl->handlePotentialNewMachine(document("A"), setup("A", id));
+    EXPECT_TRUE(log.contains(kHandle, "setup has a new machine with different machineId or technology"));
+    EXPECT_EQ(familiesAt("ua/1"), std::vector<std::string>{"Printer"});
+    EXPECT_EQ(takeJournal(), std::vector<std::string>{"Printer:onActivate:ua/1"});
+
+    // Settled now: the next look finds the machine it has.
+    log.mark();
+    impl->handlePotentialNewMachine(document("A"), setup("A", id));
+    EXPECT_TRUE(log.contains(kHandle, "setup passed is still a machine with id: " + kPrinterId +
+                                          ", vendor \"Quelvar\" and technology \"PLX\""));
+    EXPECT_EQ(log.count(kHandle, "Creating new ExtensibleMachine-Instance"), 0u);
 }
 
 TEST_F(ChangeDetectionTest, ChangeWithinTheFamilyKeepsTheInstancesUntouched) {

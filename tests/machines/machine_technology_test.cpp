@@ -117,13 +117,31 @@ TEST_F(MachineTechnologyTest, NullMachineFailsWithTheHostException) {
     EXPECT_THROW(ZOVA::readMachineTechnology(Ptr<Machine>()), velmora::core::UnknownException);
 }
 
+// Without "TMP" the file goes into the system's temporary folder ("TEMP"
+// next), never at the root.
 TEST_F(MachineTechnologyTest, MachineFileGoesIntoTheTemporaryVelmoraFolder) {
-    sandbox.setEnv("TMP", std::string("/some/tmp"));
-    EXPECT_EQ(ZOVA::machineFilePath("abc"), "/some/tmp/Velmora//abc.machine");
-    sandbox.setEnv("TMP", std::string(""));
-    EXPECT_EQ(ZOVA::machineFilePath("abc"), "/abc.machine");
-    sandbox.setEnv("TMP", std::nullopt);
-    EXPECT_EQ(ZOVA::machineFilePath("abc"), "/abc.machine");
+    struct Case {
+        std::optional<std::string> tmp;
+        std::optional<std::string> temp;
+        std::string expected;
+    };
+#ifdef _WIN32
+    // The system names its temporary folder by a full path of its own.
+    const std::string other = "C:\\other";
+#else
+    const std::string other = "/other";
+#endif
+    const Case cases[] = {
+        {std::string("/some/tmp"), other, "/some/tmp/Velmora//abc.machine"},
+        {std::string(""), other, other + "/Velmora//abc.machine"},
+        {std::nullopt, other + "/", other + "/Velmora//abc.machine"},
+        {std::nullopt, std::string("C:\\Users\\u\\Temp\\"), "C:\\Users\\u\\Temp/Velmora//abc.machine"},
+    };
+    for (const auto& c : cases) {
+        sandbox.setEnv("TMP", c.tmp);
+        sandbox.setEnv("TEMP", c.temp);
+        EXPECT_EQ(ZOVA::machineFilePath("abc"), c.expected) << c.tmp.value_or("(unset)");
+    }
 }
 
 TEST_F(MachineTechnologyTest, WithoutTMPTheProbeStillLeavesNoFile) {
@@ -138,8 +156,9 @@ TEST_F(MachineTechnologyTest, WithoutTMPTheProbeStillLeavesNoFile) {
     const auto before = rootMachineFiles();
     sandbox.setEnv("TMP", std::nullopt);
     const std::string technology = ZOVA::readMachineTechnology(theMachine);
-    // Whether the root folder is writable decides what is read; nothing may stay.
-    EXPECT_TRUE(technology == "PLX" || technology == ZOVA::kNoAdditiveTechnology) << technology;
+    // Written into "TEMP" + "/Velmora", where the host's folder is: read, then
+    // gone (the fixture checks); never at the root.
+    EXPECT_EQ(technology, "PLX");
     EXPECT_EQ(rootMachineFiles(), before);
 }
 

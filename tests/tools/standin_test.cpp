@@ -98,14 +98,22 @@ TEST_F(Standin, FailsLoudlyOnWrongArgumentsAndUnreadableFiles) {
     }
 }
 
-TEST_F(Standin, AppendsEachRunToTheReportFile) {
+// With a report file the report goes there only: the demo prints that file,
+// and a copy on the host's output would show it twice.
+TEST_F(Standin, AppendsEachRunToTheReportFileAndPrintsNothingElse) {
     const std::string report = (sandbox.temp() / "standin report.txt").u8string();
     const std::string path = writeModel("a.3mf", {{"Cube", 1, 1, 1, 0, 0, 0}});
     const StandinRun first = run({path}, report);
     const StandinRun second = run({}, report);
     EXPECT_EQ(first.code, lumaret::kRead);
     EXPECT_EQ(second.code, lumaret::kUsage);
-    EXPECT_EQ(testsupport::readFile(fs::u8path(report)), first.out + second.out);
+    EXPECT_EQ(first.out, "");
+    EXPECT_EQ(second.out, "");
+    EXPECT_EQ(first.err, "");
+    EXPECT_NE(second.err.find("expected exactly one argument"), std::string::npos) << second.err;
+    const std::string printedFirst = run({path}).out, printedSecond = run({}).out;
+    EXPECT_NE(printedFirst.find("status: read\n"), std::string::npos);
+    EXPECT_EQ(testsupport::readFile(fs::u8path(report)), printedFirst + printedSecond);
 }
 
 TEST_F(Standin, AReportFileThatCannotBeWrittenIsAFailure) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -84,6 +85,51 @@ TEST_F(FilesTest, UserTempPathIsTmpWithOneTrailingSeparator) {
         EXPECT_EQ(folder, sandbox.temp().string() + "/");
 #endif
     }
+}
+
+TEST_F(FilesTest, TheUsersTemporaryFolderIsTempWhileTheSystemsIsTmpFirst) {
+    // Two folders set apart, as a user may have them: the user's files go
+    // under TEMP, the system's temporary folder is TMP.
+    const std::filesystem::path tmp = sandbox.root() / "tmp", temp = sandbox.root() / "temp";
+    std::filesystem::create_directories(tmp);
+    std::filesystem::create_directories(temp);
+    struct Case {
+        const char* what;
+        std::optional<std::string> tmp, temp;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"both set", tmp.u8string(), temp.u8string(), temp},
+        {"TEMP unset", tmp.u8string(), std::nullopt, tmp},
+        {"TEMP empty", tmp.u8string(), std::string(), tmp},
+        {"TEMP unset, TMP with a separator", tmp.u8string() + "/", std::nullopt, tmp},
+        {"TMP unset", std::nullopt, temp.u8string(), temp},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sandbox.setEnv("TMP", c.tmp);
+        sandbox.setEnv("TEMP", c.temp);
+        const std::string folder = ZOVA::userTemporaryFolder();
+        ASSERT_FALSE(folder.empty());
+        EXPECT_NE(folder.back(), '/');
+        EXPECT_NE(folder.back(), '\\');
+        EXPECT_EQ(std::filesystem::u8path(folder).lexically_normal(), c.expected.lexically_normal());
+    }
+    sandbox.setEnv("TMP", tmp.u8string());
+    sandbox.setEnv("TEMP", temp.u8string());
+    EXPECT_EQ(std::filesystem::u8path(ZOVA::retrieveUserTempPath()).lexically_normal(),
+              (tmp / "").lexically_normal());
+}
+
+TEST_F(FilesTest, WithoutAnyTemporaryFolderTheUsersIsEmpty) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "how long a temporary folder may be is for Windows to say";
+#endif
+    // TEMP unset and a TMP the system cannot hand out: "" rather than a
+    // relative path that would land in the working folder.
+    sandbox.setEnv("TEMP", std::nullopt);
+    sandbox.setEnv("TMP", "/" + std::string(300, 'd'));
+    EXPECT_EQ(ZOVA::userTemporaryFolder(), "");
 }
 
 TEST_F(FilesTest, TempFolderNameHasTheClassicLimit) {

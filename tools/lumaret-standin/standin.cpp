@@ -41,12 +41,16 @@ int runStandin(const std::vector<std::string>& arguments, const std::optional<st
         }
     }
     report += code == kRead ? "status: read\n" : "status: failed: " + failure + "\n";
-    out << report << std::flush;
     if (code != kRead) err << "lumaret-standin: " << failure << std::endl;
-    if (reportFile && !appendReport(*reportFile, report)) {
+    // The report goes to one place: the file when one is named (the demo and
+    // the tests read it there, and the host's own output stays the host's),
+    // standard output otherwise or when the file cannot take it.
+    if (reportFile && appendReport(*reportFile, report)) return code;
+    if (reportFile) {
         err << "lumaret-standin: cannot append to the report file \"" << *reportFile << "\"" << std::endl;
         if (code == kRead) code = kReportFailed;
     }
+    out << report << std::flush;
     return code;
 }
 

@@ -16,8 +16,9 @@ enum ExitCode : int {
     kReportFailed = 3,  // the model was read but the report file could not be appended to
 };
 
-// `arguments` without the program name (UTF-8). Prints the report to `out`,
-// failures to `err`, and appends the report to `reportFile` when given.
+// `arguments` without the program name (UTF-8). Appends the report to
+// `reportFile` when given, and prints it to `out` when not given or when the
+// file cannot be appended to; failures also go to `err`.
 int runStandin(const std::vector<std::string>& arguments, const std::optional<std::string>& reportFile,
                std::ostream& out, std::ostream& err);
 

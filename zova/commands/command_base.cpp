@@ -1,10 +1,12 @@
 #include "zova/commands/command_base.h"
 
 #include <exception>
-#include <stdexcept>
+#include <memory>
+#include <new>
 #include <utility>
 
-#include "zova/commands/leftover_buttons.h"
+#include "zova/commands/shared_buttons.h"
+#include "zova/core/refused_handlers.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -15,6 +17,35 @@ namespace {
 
 // run() and stop() report their own failures in a plain box and log nothing:
 // the user clicked or switched something and should see why nothing happened.
+// A handler of a going command that the host may still call: it is asked
+// for again at the framework's next chances (refused_handlers.h).
+template <class Handler>
+struct KeptCommandHandler final : RefusedHandler {
+    std::shared_ptr<Handler> handler;
+    bool tryRemove() noexcept override {
+        handler->detachAll();
+        return !handler->attached();
+    }
+};
+
+// Takes `handler` off the host when it serves `command`, which is going; one
+// the host refuses to let go of is made inert and kept.
+template <class Handler>
+void letGoOf(const std::shared_ptr<Handler>& handler, const CommandBase* command) noexcept {
+    if (!handler || handler->command != command) return;
+    handler->detachAll();
+    if (!handler->attached()) return;
+    handler->command = nullptr;
+    try {
+        auto kept = std::make_unique<KeptCommandHandler<Handler>>();
+        kept->handler = handler;
+        keepRefusedHandler(std::move(kept));
+    } catch (...) {
+        // Out of memory: let go of it rather than free it.
+        new (std::nothrow) std::shared_ptr<Handler>(handler);
+    }
+}
+
 void showCommandError(const std::string& text) noexcept {
     try {
         vc::Ptr<vc::UserInterface> ui = getUI();
@@ -34,18 +65,48 @@ CommandBase::CommandBase(std::string id, CommandDefinition definition)
     executeHandler = std::make_shared<CommandExecuteHandler>(this);
     previewHandler = std::make_shared<CommandExecutePreviewHandler>(this);
     inputChangedHandler = std::make_shared<CommandInputChangeHandler>(this);
+    joinSharedButton(*this);
+}
+
+CommandBase::CommandBase(const CommandBase& other)
+    : commandId(other.commandId),
+      commandDefinition(other.commandDefinition),
+      createdHandler(other.createdHandler),
+      destroyHandler(other.destroyHandler),
+      executeHandler(other.executeHandler),
+      previewHandler(other.previewHandler),
+      inputChangedHandler(other.inputChangedHandler) {
+    joinSharedButton(*this);
+}
+
+CommandBase& CommandBase::operator=(const CommandBase& other) {
+    if (this == &other) return *this;
+    stop();
+    leaveSharedButton(*this);
+    commandId = other.commandId;
+    commandDefinition = other.commandDefinition;
+    createdHandler = other.createdHandler;
+    destroyHandler = other.destroyHandler;
+    executeHandler = other.executeHandler;
+    previewHandler = other.previewHandler;
+    inputChangedHandler = other.inputChangedHandler;
+    joinSharedButton(*this);
+    return *this;
 }
 
 CommandBase::~CommandBase() {
-    // Only a command that put its button in takes it out: commands share
-    // their id, and one that never ran (another setup's printer, say) must
-    // not delete the button of the one that is showing it. A stop() that
-    // failed earlier (host unreachable) is tried once more here. Whatever
+    // A stop() that failed earlier (host unreachable) is tried once more here;
+    // what still cannot be taken out goes when the framework stops. Whatever
     // stays in the host, the handlers take themselves off it as they go.
-    if (ranSinceStop) stop();
-    // The host could not be reached: the framework takes the button out when
-    // it stops.
-    if (ranSinceStop) rememberLeftoverButton(commandId, commandDefinition.toolbarPanelID);
+    stop();
+    leaveSharedButton(*this);
+    // The handlers' back-pointers name this command: none may stay where the
+    // host can call it, and one the host will not let go of does nothing.
+    letGoOf(createdHandler, this);
+    letGoOf(destroyHandler, this);
+    letGoOf(executeHandler, this);
+    letGoOf(previewHandler, this);
+    letGoOf(inputChangedHandler, this);
 }
 
 void CommandBase::validateParameters() {
@@ -61,49 +122,8 @@ void CommandBase::validateParameters() {
 }
 
 void CommandBase::run() {
-    ranSinceStop = true;
     try {
-        vc::Ptr<vc::UserInterface> ui = getUI();
-        vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();
-
-        vc::Ptr<vc::ToolbarPanel> panel = ui->allToolbarPanels()->itemById(commandDefinition.toolbarPanelID);
-        if (!panel) {
-            vc::Ptr<vc::ToolbarTab> tab = ui->allToolbarTabs()->itemById(commandDefinition.toolbarTabID);
-            if (tab) {
-                panel = tab->toolbarPanels()->add(commandDefinition.toolbarPanelID,
-                                                  commandDefinition.toolbarPanelName, "", true);
-            }
-            if (!panel) {
-                throw std::runtime_error("Could not find ToolbarPanelID \"" + commandDefinition.toolbarPanelID +
-                                         "\"");
-            }
-        }
-
-        // A control already in the panel means the button is shown already
-        // (by this command or by another with the same id): only its display
-        // flags are refreshed, and nothing is registered twice.
-        vc::Ptr<vc::CommandControl> control =
-            panel->controls()->itemById(commandId).cast<vc::CommandControl>();
-        if (!control) {
-            vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId);
-            if (!definition) {
-                std::string tooltip;
-                if (!commandDefinition.tooltipImage.empty()) {
-                    tooltip = " < img src = \"file:///" + commandDefinition.tooltipImage + "\"><p>";
-                }
-                tooltip += commandDefinition.tooltip + "<br><br>";
-                definition = definitions->addButtonDefinition(commandId, commandDefinition.commandName, tooltip,
-                                                              commandDefinition.resourceFolder);
-            }
-            if (!definition) throw std::runtime_error("Could not create command!");
-
-            createdHandler->attachTo(definition);
-            control = panel->controls()->addCommand(definition, "", false);
-        }
-        if (control) {
-            control->setIsVisible(true);
-            control->setIsPromoted(true);
-        }
+        runSharedButton(*this);
     } catch (const std::exception& e) {
         showCommandError(std::string("Error in CommandBase::run(): ") + e.what());
     } catch (...) {
@@ -112,29 +132,8 @@ void CommandBase::run() {
 }
 
 void CommandBase::stop() {
-    // ranSinceStop is cleared only once stop() got through: a command that
-    // goes after a failed stop() still takes its button out, if the host can
-    // be reached by then.
     try {
-        vc::Ptr<vc::UserInterface> ui = getUI();
-        vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();
-
-        vc::Ptr<vc::ToolbarPanel> panel = ui->allToolbarPanels()->itemById(commandDefinition.toolbarPanelID);
-        if (!panel) {
-            ranSinceStop = false;
-            return;
-        }
-
-        vc::Ptr<vc::ToolbarControl> control = panel->controls()->itemById(commandId);
-        vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId);
-
-        if (control && control->isValid()) control->deleteObject();
-        if (definition && definition->isValid()) {
-            // Deleting the definition also drops the command-created registration.
-            definition->deleteObject();
-            createdHandler->detachAll();
-        }
-        ranSinceStop = false;
+        stopSharedButton(*this);
     } catch (const std::exception& e) {
         showCommandError(std::string("Error in CommandBase::stop(): ") + e.what());
     } catch (...) {
@@ -158,24 +157,14 @@ void CommandBase::unregisterHandlers(vc::Ptr<vc::Command> command) {
     command.reset();
 }
 
-void CommandBase::onCreate() {
-    log("...", "CommandBase::onCreate");
-}
+void CommandBase::onCreate() { log("...", "CommandBase::onCreate"); }
 
-void CommandBase::onDestroy() {
-    log("...", "CommandBase::onDestroy");
-}
+void CommandBase::onDestroy() { log("...", "CommandBase::onDestroy"); }
 
-void CommandBase::onPreview() {
-    log("...", "CommandBase::onPreview");
-}
+void CommandBase::onPreview() { log("...", "CommandBase::onPreview"); }
 
-void CommandBase::onInputChanged() {
-    log("...", "CommandBase::onInputChanged");
-}
+void CommandBase::onInputChanged() { log("...", "CommandBase::onInputChanged"); }
 
-void CommandBase::onExecute() {
-    log("...", "CommandBase::onExecute");
-}
+void CommandBase::onExecute() { log("...", "CommandBase::onExecute"); }
 
 }  // namespace ZOVA

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "zova/commands/shared_buttons.h"
 #include "zova/core/exmi_impl.h"
 #include "zova/util/log.h"
 
@@ -23,10 +24,10 @@ namespace {
 using DocumentEventGetter = Ptr<DocumentEvent> (Application::*)();
 
 template <class Handler>
-void subscribe(std::unique_ptr<Handler>& slot, EXMIimpl* owner, const Ptr<Application>& app,
+void subscribe(std::unique_ptr<Handler>& slot, const char* name, EXMIimpl* owner, const Ptr<Application>& app,
                DocumentEventGetter getEvent) {
     // A second run must not free a handler that the host still holds.
-    if (slot) slot->detachQuietly();
+    letGo(slot, name);
     slot = std::make_unique<Handler>(owner);
     if (!app) throw UnknownException();
     auto event = (app.get()->*getEvent)();
@@ -35,29 +36,50 @@ void subscribe(std::unique_ptr<Handler>& slot, EXMIimpl* owner, const Ptr<Applic
 }
 
 template <class Handler>
-void unsubscribe(std::unique_ptr<Handler>& slot, const Ptr<Application>& app, DocumentEventGetter getEvent) {
+void unsubscribe(std::unique_ptr<Handler>& slot, const char* name, const Ptr<Application>& app,
+                 DocumentEventGetter getEvent) {
     if (!slot) return;
     if (!app) throw UnknownException();
     auto event = (app.get()->*getEvent)();
     if (!event) throw UnknownException();
-    slot->detachFrom(event);
+    if (!slot->detachFrom(event)) {
+        // Still on the event it was added to: the host may call it, so it is
+        // kept, and does nothing.
+        auto held = slot->event();
+        slot->goInert();
+        reportRefusedRemoval(name);
+        keepRefusedHandler(std::shared_ptr<Handler>(std::move(slot)), held);
+    }
     slot.reset();
+}
+
+// Removes `handler` from `event`; false when the host still holds it. Before
+// any add (`held` empty) a false answer is the expected one.
+template <class Handler, class Event>
+bool takeOff(Handler* handler, const Ptr<Event>& event, const Ptr<Event>& held) {
+    if (event->remove(handler)) return true;
+    if (!held) return true;
+    // The host answers false also for a handler it dropped itself; an add it
+    // accepts proves that, and the remove that follows undoes it.
+    return removeFromHost(held, handler);
 }
 
 // The event's document, or empty after logging `message` under `source` when
 // the host passed none.
-Ptr<velmora::core::Document> eventDocument(const Ptr<DocumentEventArgs>& eventArgs, const std::string& message,
-                                           const std::string& source) {
+Ptr<velmora::core::Document> eventDocument(const Ptr<DocumentEventArgs>& eventArgs,
+                                           const std::string& message, const std::string& source) {
     if (!eventArgs) throw UnknownException();
     auto document = eventArgs->document();
     if (!document) log(message, source);
     return document;
 }
 
-// The frame both bases share: empty arguments refused, and no exception of any
-// kind back into the host.
+// The frame both bases share: empty arguments refused, no exception of any
+// kind back into the host, and a button the host missed set right after.
 template <class Args, class Work>
 void guardedNotify(const char* source, const char* invalidArguments, const Ptr<Args>& eventArgs, Work work) {
+    // Handlers the host refused to let go of are asked for again.
+    retryRefusedRemovals();
     try {
         if (!eventArgs) throw std::runtime_error(invalidArguments);
         work();
@@ -68,6 +90,7 @@ void guardedNotify(const char* source, const char* invalidArguments, const Ptr<A
         Message(std::string("Failed ") + velmora::core::UnknownException().what(), source, false,
                 velmora::core::WarningIconType);
     }
+    settleSharedButtons();
 }
 
 }  // namespace
@@ -78,25 +101,31 @@ ZOVADocumentEventHandler::ZOVADocumentEventHandler(EXMIimpl* ownerImpl) : owner(
 ZOVADocumentEventHandler::~ZOVADocumentEventHandler() { detachQuietly(); }
 
 void ZOVADocumentEventHandler::notify(const Ptr<DocumentEventArgs>& eventArgs) {
+    if (!owner) return;
     guardedNotify("ZOVADocumentEventHandler::notify", "Invalid DocumentEventArgs", eventArgs,
                   [&] { safeNotify(eventArgs); });
 }
 
 void ZOVADocumentEventHandler::attachTo(const Ptr<DocumentEvent>& event) {
-    event->add(this);
-    attachedTo = event;
+    // An add the host refused attached nothing: there is nothing to take off.
+    if (event->add(this)) attachedTo = event;
 }
 
-void ZOVADocumentEventHandler::detachFrom(const Ptr<DocumentEvent>& event) {
-    event->remove(this);
+bool ZOVADocumentEventHandler::detachFrom(const Ptr<DocumentEvent>& event) {
+    if (!takeOff(this, event, attachedTo)) return false;
     attachedTo.reset();
+    return true;
 }
 
-void ZOVADocumentEventHandler::detachQuietly() noexcept {
-    try {
-        if (attachedTo) attachedTo->remove(this);
-    } catch (...) {
-    }
+bool ZOVADocumentEventHandler::detachQuietly() noexcept {
+    if (!attachedTo) return true;
+    if (!removeFromHost(attachedTo, this)) return false;
+    attachedTo.reset();
+    return true;
+}
+
+void ZOVADocumentEventHandler::goInert() noexcept {
+    owner = nullptr;
     attachedTo.reset();
 }
 
@@ -104,25 +133,31 @@ ZOVAWorkspaceEventHandler::ZOVAWorkspaceEventHandler(EXMIimpl* ownerImpl) : owne
 ZOVAWorkspaceEventHandler::~ZOVAWorkspaceEventHandler() { detachQuietly(); }
 
 void ZOVAWorkspaceEventHandler::notify(const Ptr<WorkspaceEventArgs>& eventArgs) {
+    if (!owner) return;
     guardedNotify("ZOVAWorkspaceEventHandler::notify", "Invalid WorkspaceEventArgs", eventArgs,
                   [&] { safeNotify(eventArgs); });
 }
 
 void ZOVAWorkspaceEventHandler::attachTo(const Ptr<velmora::core::WorkspaceEvent>& event) {
-    event->add(this);
-    attachedTo = event;
+    // An add the host refused attached nothing: there is nothing to take off.
+    if (event->add(this)) attachedTo = event;
 }
 
-void ZOVAWorkspaceEventHandler::detachFrom(const Ptr<velmora::core::WorkspaceEvent>& event) {
-    event->remove(this);
+bool ZOVAWorkspaceEventHandler::detachFrom(const Ptr<velmora::core::WorkspaceEvent>& event) {
+    if (!takeOff(this, event, attachedTo)) return false;
     attachedTo.reset();
+    return true;
 }
 
-void ZOVAWorkspaceEventHandler::detachQuietly() noexcept {
-    try {
-        if (attachedTo) attachedTo->remove(this);
-    } catch (...) {
-    }
+bool ZOVAWorkspaceEventHandler::detachQuietly() noexcept {
+    if (!attachedTo) return true;
+    if (!removeFromHost(attachedTo, this)) return false;
+    attachedTo.reset();
+    return true;
+}
+
+void ZOVAWorkspaceEventHandler::goInert() noexcept {
+    owner = nullptr;
     attachedTo.reset();
 }
 
@@ -210,14 +245,16 @@ void CAMWorkspaceActivatedEventHandler::safeNotify(const Ptr<WorkspaceEventArgs>
 void EXMIimpl::registerDocumentHandlers() {
     log("Start", "EXMIimpl::registerDocumentHandlers");
     auto app = Application::get();
-    subscribe(documentActivatedHandler, this, app, &Application::documentActivated);
-    subscribe(documentClosingHandler, this, app, &Application::documentClosing);
-    subscribe(documentDeactivatingHandler, this, app, &Application::documentDeactivating);
-    subscribe(documentOpenedHandler, this, app, &Application::documentOpened);
-    subscribe(documentCreatedHandler, this, app, &Application::documentCreated);
+    subscribe(documentActivatedHandler, "DocumentActivatedHandler", this, app,
+              &Application::documentActivated);
+    subscribe(documentClosingHandler, "DocumentClosingHandler", this, app, &Application::documentClosing);
+    subscribe(documentDeactivatingHandler, "DocumentDeactivatingHandler", this, app,
+              &Application::documentDeactivating);
+    subscribe(documentOpenedHandler, "DocumentOpenedHandler", this, app, &Application::documentOpened);
+    subscribe(documentCreatedHandler, "DocumentCreatedHandler", this, app, &Application::documentCreated);
 
     if (auto ui = getUI()) {
-        if (workspaceActivatedHandler) workspaceActivatedHandler->detachQuietly();
+        letGo(workspaceActivatedHandler, "CAMWorkspaceActivatedEventHandler");
         workspaceActivatedHandler = std::make_unique<CAMWorkspaceActivatedEventHandler>(this);
         auto event = ui->workspaceActivated();
         if (!event) throw UnknownException();
@@ -229,17 +266,25 @@ void EXMIimpl::registerDocumentHandlers() {
 void EXMIimpl::unregisterDocumentHandlers() {
     log("Unregister DocumentHandlers", "unregisterDocumentHandlers");
     auto app = Application::get();
-    unsubscribe(documentActivatedHandler, app, &Application::documentActivated);
-    unsubscribe(documentClosingHandler, app, &Application::documentClosing);
-    unsubscribe(documentDeactivatingHandler, app, &Application::documentDeactivating);
-    unsubscribe(documentOpenedHandler, app, &Application::documentOpened);
-    unsubscribe(documentCreatedHandler, app, &Application::documentCreated);
+    unsubscribe(documentActivatedHandler, "DocumentActivatedHandler", app, &Application::documentActivated);
+    unsubscribe(documentClosingHandler, "DocumentClosingHandler", app, &Application::documentClosing);
+    unsubscribe(documentDeactivatingHandler, "DocumentDeactivatingHandler", app,
+                &Application::documentDeactivating);
+    unsubscribe(documentOpenedHandler, "DocumentOpenedHandler", app, &Application::documentOpened);
+    unsubscribe(documentCreatedHandler, "DocumentCreatedHandler", app, &Application::documentCreated);
 
     auto ui = getUI();
     if (ui && workspaceActivatedHandler) {
         auto event = ui->workspaceActivated();
         if (!event) throw UnknownException();
-        workspaceActivatedHandler->detachFrom(event);
+        if (!workspaceActivatedHandler->detachFrom(event)) {
+            auto held = workspaceActivatedHandler->event();
+            workspaceActivatedHandler->goInert();
+            reportRefusedRemoval("CAMWorkspaceActivatedEventHandler");
+            keepRefusedHandler(
+                std::shared_ptr<CAMWorkspaceActivatedEventHandler>(std::move(workspaceActivatedHandler)),
+                held);
+        }
         workspaceActivatedHandler.reset();
     }
 }

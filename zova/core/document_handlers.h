@@ -11,7 +11,10 @@
 // there.
 #pragma once
 
+#include <memory>
+
 #include "host/host.h"
+#include "zova/core/refused_handlers.h"
 
 namespace ZOVA {
 
@@ -31,10 +34,17 @@ public:
     // Adds this handler to `event` and remembers it, so that the handler can
     // always be taken off again, even when the application is gone.
     void attachTo(const velmora::core::Ptr<velmora::core::DocumentEvent>& event);
-    // Removes this handler from `event` and forgets the remembered one.
-    void detachFrom(const velmora::core::Ptr<velmora::core::DocumentEvent>& event);
-    // Removes this handler from the event it was added to, if any; never throws.
-    void detachQuietly() noexcept;
+    // Removes this handler from `event` and forgets the remembered one; false
+    // when the host still holds it.
+    bool detachFrom(const velmora::core::Ptr<velmora::core::DocumentEvent>& event);
+    // Removes this handler from the event it was added to, if any; false when
+    // the host still holds it. Never throws.
+    bool detachQuietly() noexcept;
+    // The event it was added to and is still on, if any.
+    const velmora::core::Ptr<velmora::core::DocumentEvent>& event() const noexcept { return attachedTo; }
+    // From now on notify does nothing and the handler forgets its event: one
+    // the host refused to let go of, kept in refused_handlers.h.
+    void goInert() noexcept;
 
 protected:
     EXMIimpl* owner;
@@ -54,8 +64,10 @@ public:
     virtual void safeNotify(const velmora::core::Ptr<velmora::core::WorkspaceEventArgs>& eventArgs) = 0;
 
     void attachTo(const velmora::core::Ptr<velmora::core::WorkspaceEvent>& event);
-    void detachFrom(const velmora::core::Ptr<velmora::core::WorkspaceEvent>& event);
-    void detachQuietly() noexcept;
+    bool detachFrom(const velmora::core::Ptr<velmora::core::WorkspaceEvent>& event);
+    bool detachQuietly() noexcept;
+    const velmora::core::Ptr<velmora::core::WorkspaceEvent>& event() const noexcept { return attachedTo; }
+    void goInert() noexcept;
 
 protected:
     EXMIimpl* owner;
@@ -93,6 +105,21 @@ public:
     using ZOVADocumentEventHandler::ZOVADocumentEventHandler;
     void safeNotify(const velmora::core::Ptr<velmora::core::DocumentEventArgs>& eventArgs) override;
 };
+
+// Takes the handler in `slot` off its event and frees it; one the host still
+// holds is kept, inert, until it lets it go (refused_handlers.h), and reported
+// as `name` once. Never throws.
+template <class Handler>
+void letGo(std::unique_ptr<Handler>& slot, const char* name) noexcept {
+    if (!slot) return;
+    if (!slot->detachQuietly()) {
+        auto event = slot->event();
+        slot->goInert();
+        reportRefusedRemoval(name);
+        keepRefusedHandler(std::shared_ptr<Handler>(std::move(slot)), event);
+    }
+    slot.reset();
+}
 
 // Takes up the active document when the user enters the CAM workspace.
 class CAMWorkspaceActivatedEventHandler final : public ZOVAWorkspaceEventHandler {

@@ -5,7 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "zova/commands/leftover_buttons.h"
+#include "zova/commands/shared_buttons.h"
+#include "zova/core/refused_handlers.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -52,20 +53,15 @@ EXMIimpl::~EXMIimpl() {
     for (auto& entry : setupHandlers) {
         if (entry.second) entry.second->detachQuietly();
     }
-    if (workspaceActivatedHandler) workspaceActivatedHandler->detachQuietly();
-    if (documentClosingHandler) documentClosingHandler->detachQuietly();
-    if (documentOpenedHandler) documentOpenedHandler->detachQuietly();
-    if (documentCreatedHandler) documentCreatedHandler->detachQuietly();
-    if (documentDeactivatingHandler) documentDeactivatingHandler->detachQuietly();
-    if (documentActivatedHandler) documentActivatedHandler->detachQuietly();
-    // Handlers go in reverse slot order; the remaining members follow in
-    // reverse declaration order.
-    workspaceActivatedHandler.reset();
-    documentClosingHandler.reset();
-    documentOpenedHandler.reset();
-    documentCreatedHandler.reset();
-    documentDeactivatingHandler.reset();
-    documentActivatedHandler.reset();
+    // One the host still holds is kept, inert, beyond this object.
+    letGo(workspaceActivatedHandler, "CAMWorkspaceActivatedEventHandler");
+    letGo(documentClosingHandler, "DocumentClosingHandler");
+    letGo(documentOpenedHandler, "DocumentOpenedHandler");
+    letGo(documentCreatedHandler, "DocumentCreatedHandler");
+    letGo(documentDeactivatingHandler, "DocumentDeactivatingHandler");
+    letGo(documentActivatedHandler, "DocumentActivatedHandler");
+    // A stop that failed never reached the buttons its commands left behind.
+    removeLeftoverButtons();
 }
 
 void EXMIimpl::run() {
@@ -76,6 +72,8 @@ void EXMIimpl::run() {
 
         auto app = Application::get();
         if (!app) throw std::runtime_error("No App available");
+        // Handlers an earlier stop could not take off.
+        retryRefusedRemovals();
 
         registerDocumentHandlers();
 
@@ -84,7 +82,8 @@ void EXMIimpl::run() {
             auto designDocument = document.cast<velmora::ostrel::OstrelDocument>();
             std::string uuid = EnsureUniqueZOVAAttribute(designDocument, registeredDocumentUUIDs(), false);
             if (!document) throw UnknownException();
-            report("Handle Existing Document\ndocument " + document->name() + ", ZOVA-UUID = " + uuid, "Startup");
+            report("Handle Existing Document\ndocument " + document->name() + ", ZOVA-UUID = " + uuid,
+                   "Startup");
             registerSetupHandlers(designDocument);
             ensureExtensibleMachineInstances(designDocument);
         }
@@ -101,6 +100,7 @@ void EXMIimpl::run() {
 void EXMIimpl::stop() {
     try {
         log("Stopping ZOVA AddIn: " + addinName, "ZOVA");
+        retryRefusedRemovals();
         heartBeat.stop();
 
         auto app = Application::get();

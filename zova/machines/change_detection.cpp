@@ -79,6 +79,13 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, c
     // getMachinePath's rule, with the UUID the caller may have read already.
     if (!document) throw std::runtime_error("invalid setup or document");
     const std::string documentUUID = knownUUID ? *knownUUID : GetZOVAAttributeValue(document);
+    if (documentUUID.empty()) {
+        // Its UUID could not be stored or read back: under "" its setups would
+        // share machine paths with those of every other such document.
+        log("Failed to track the machine of setup \"" + setup->name() + "\": its document has no ZOVA-UUID",
+            source);
+        return;
+    }
     const std::string machinePath = documentUUID + "/" + std::to_string(operationId);
     const MachineInstanceEntry* const found = machineInstances.entryAt(machinePath);
 
@@ -98,7 +105,8 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, c
     }
 
     log("We already have/have had instances for machinePath = \"" + machinePath + "\"", source);
-    if (found->machineId == machineId || found->vendor == vendor || found->technology == technology) {
+    if (found->settled &&
+        (found->machineId == machineId || found->vendor == vendor || found->technology == technology)) {
         log("setup passed is still a machine with id: " + machineId + ", vendor \"" + vendor +
                 "\" and technology \"" + technology + "\"",
             source);
@@ -125,6 +133,12 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, c
     }
 
     if (!machineInstances.recordMachine(machinePath, machineId, vendor, technology)) return;
+    // Until the instances the new machine calls for exist, the entry is not
+    // settled: a factory that throws (the user interface out of reach, say)
+    // leaves it so, and the next event or scan of the setup takes the change
+    // up again and makes what is missing, instead of finding the machine on
+    // record and taking the setup for served.
+    machineInstances.settle(machinePath, false);
 
     // A family whose instance was kept already serves this setup; a second
     // instance of it would show its command twice and get every hook twice.
@@ -137,6 +151,7 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, c
         // A factory that took the setup's entry away leaves nowhere to store.
         if (instance && !machineInstances.addInstance(machinePath, std::move(instance))) return;
     }
+    machineInstances.settle(machinePath, true);
 
     const MachineInstanceEntry* const stored = machineInstances.entryAt(machinePath);
     if (stored && !stored->instances.empty() && setup->isActive() && document->isActive())

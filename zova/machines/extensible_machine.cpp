@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "zova/commands/shared_buttons.h"
 #include "zova/core/document_identity.h"
 #include "zova/util/log.h"
 
@@ -40,8 +41,14 @@ std::string IExtensibleMachine::machinePath() const { return documentUUID + "/" 
 bool IExtensibleMachine::isActive() const { return active; }
 
 void IExtensibleMachine::activate() {
+    // Commands that the hook runs belong to this instance's document, so that
+    // a button several instances share follows the active document.
+    const ButtonDocumentScope commandsOfThisDocument(documentUUID);
     if (active) {
         log(lifecycleLine(machinePath(), "activated"), "IExtensibleMachine::activate");
+        // Its document may have become the active one since the hook ran (an
+        // opened document's instances are activated before the document is).
+        claimSharedButtons(documentUUID);
         return;
     }
     // The flag changes first so that the hook already sees the new state.

@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "zova/commands/shared_buttons.h"
 #include "zova/core/exmi_impl.h"
+#include "zova/core/refused_handlers.h"
+#include "zova/machines/leftover_custom_events.h"
 #include "zova/util/log.h"
 
 namespace ZOVA {
@@ -18,6 +21,7 @@ using velmora::core::UnknownException;
 MyHeartBeatEventHandler::MyHeartBeatEventHandler(EXMIimpl* ownerImpl) : owner(ownerImpl) {}
 
 void MyHeartBeatEventHandler::notify(const velmora::core::Ptr<velmora::core::CustomEventArgs>&) {
+    if (!owner) return;
     try {
         owner->onHeartBeat();
     } catch (const std::exception& e) {
@@ -28,9 +32,23 @@ void MyHeartBeatEventHandler::notify(const velmora::core::Ptr<velmora::core::Cus
         Message(std::string("Failed ") + UnknownException().what(), "MyHeartBeatEventHandler::notify", false,
                 velmora::core::WarningIconType);
     }
+    settleSharedButtons();
 }
 
 namespace {
+
+// Takes `handler` off `event` and frees it; one the host still holds is kept,
+// inert, until it lets it go. Never throws.
+void letGo(std::unique_ptr<MyHeartBeatEventHandler>& handler,
+           const velmora::core::Ptr<velmora::core::CustomEvent>& event) noexcept {
+    if (!handler) return;
+    if (event && !removeFromHost(event, handler.get())) {
+        handler->goInert();
+        reportRefusedRemoval("MyHeartBeatEventHandler");
+        keepRefusedHandler(std::shared_ptr<MyHeartBeatEventHandler>(std::move(handler)), event);
+    }
+    handler.reset();
+}
 
 // Nothing may leave the timing thread: an exception there ends the process.
 void reportThreadFailure(const char* what) noexcept {
@@ -42,7 +60,8 @@ void reportThreadFailure(const char* what) noexcept {
 
 }  // namespace
 
-HeartBeat::HeartBeat(EXMIimpl* ownerImpl) : owner(ownerImpl), eventId(owner->addinName + "/" + randomUUID()) {}
+HeartBeat::HeartBeat(EXMIimpl* ownerImpl)
+    : owner(ownerImpl), eventId(owner->addinName + "/" + randomUUID()) {}
 
 HeartBeat::~HeartBeat() {
     // Destroying a running std::thread would end the process.
@@ -62,9 +81,11 @@ void HeartBeat::start() {
 
     auto app = Application::get();
     if (!app) throw UnknownException();
+    // Events of heartbeats that went while the application was out of reach.
+    unregisterLeftoverCustomEvents();
     // A start that failed after attaching left its handler on the event; it
     // comes off before it is replaced.
-    if (handler && customEvent) customEvent->remove(handler.get());
+    letGo(handler, customEvent);
     customEvent = app->registerCustomEvent(eventId);
     registered = static_cast<bool>(customEvent);
     handler = std::make_unique<MyHeartBeatEventHandler>(owner);
@@ -79,32 +100,32 @@ void HeartBeat::stop() {
     log("Stopping Heart Beat", "HeartBeat::stop");
     if (handler) {
         if (!customEvent) throw UnknownException();
-        customEvent->remove(handler.get());
-        handler.reset();
+        letGo(handler, customEvent);
     }
     timer.requestStop();
     auto app = Application::get();
     if (!app) throw UnknownException();
-    app->unregisterCustomEvent(eventId);
+    // An unregistration the host refused is tried again at the next chance
+    // (right below, among others).
+    if (!app->unregisterCustomEvent(eventId)) rememberLeftoverCustomEvent(eventId);
     registered = false;
+    unregisterLeftoverCustomEvents();
     thread.join();
     log("Stopped Heart Beat", "HeartBeat::stop");
 }
 
 void HeartBeat::shutdownQuietly() noexcept {
-    if (handler) {
-        try {
-            if (customEvent) customEvent->remove(handler.get());
-        } catch (...) {
-        }
-        handler.reset();
-    }
+    letGo(handler, customEvent);
     timer.requestStop();
     if (registered) {
         try {
             if (auto app = Application::get()) {
-                app->unregisterCustomEvent(eventId);
+                if (!app->unregisterCustomEvent(eventId)) rememberLeftoverCustomEvent(eventId);
                 registered = false;
+            } else {
+                // The event must not outlive the add-in: it goes at the next
+                // chance this module gets.
+                rememberLeftoverCustomEvent(eventId);
             }
         } catch (...) {
         }
@@ -122,11 +143,17 @@ void HeartBeat::shutdownQuietly() noexcept {
 
 void heartBeatThreadFunc(BeatTimer* timer, std::string eventId) {
     try {
+        // While the application cannot be reached no event is fired; the
+        // outage is logged once, and the beat resumes when it is back.
+        bool outage = false;
         while (!timer->stopRequested()) {
-            auto app = Application::get();
-            if (!app) throw std::runtime_error("No App available");
-            app->fireCustomEvent(eventId, "");
-            app.reset();
+            if (auto app = Application::get()) {
+                outage = false;
+                app->fireCustomEvent(eventId, "");
+            } else if (!outage) {
+                outage = true;
+                reportThreadFailure("No App available");
+            }
             // The period counts from after the fire, as the beat always has;
             // a stop request ends the sleep at once.
             if (timer->sleepFrom(BeatTimer::Clock::now())) break;

@@ -29,6 +29,9 @@ class MyHeartBeatEventHandler : public velmora::core::CustomEventHandler {
 public:
     explicit MyHeartBeatEventHandler(EXMIimpl* owner);
     void notify(const velmora::core::Ptr<velmora::core::CustomEventArgs>& eventArgs) override;
+    // From now on notify does nothing: the host refused to let it go, and the
+    // framework keeps it (refused_handlers.h).
+    void goInert() noexcept { owner = nullptr; }
 
 private:
     EXMIimpl* owner;
@@ -55,7 +58,9 @@ public:
     // heartbeat was never started.
     void stop();
     // Takes down whatever is still up (handler, event, thread) and logs
-    // nothing; never throws. For teardown paths that must not fail.
+    // nothing; never throws. For teardown paths that must not fail. An event
+    // it cannot unregister (no application) is left to the module's next
+    // chance (leftover_custom_events.h).
     void shutdownQuietly() noexcept;
 
     const std::string& eventIdentifier() const { return eventId; }
@@ -74,8 +79,10 @@ private:
 
 // The timing thread: fires `eventId` at once and then once per period of
 // `timer` (one second for the HeartBeat) until a stop is requested, which also
-// cuts its current sleep short. When the host application is missing or a host
-// call fails it logs the failure and ends; it never ends the process.
+// cuts its current sleep short. While the host application is missing it fires
+// nothing and logs that once per outage, then beats again once the application
+// is back. Any other failure is logged and ends the thread; it never ends the
+// process.
 void heartBeatThreadFunc(BeatTimer* timer, std::string eventId);
 
 }  // namespace ZOVA

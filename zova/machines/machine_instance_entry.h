@@ -19,6 +19,11 @@ struct MachineInstanceEntry {
     std::string technology;
     // In the order they were made (the order of the definition list).
     std::vector<std::shared_ptr<IExtensibleMachine>> instances;
+    // False from the moment a machine change is put on record until the
+    // instances that machine calls for are made; an entry left unsettled (a
+    // factory threw) is taken for changed at the next look, whatever machine
+    // its setup has then.
+    bool settled = true;
 };
 
 }  // namespace ZOVA

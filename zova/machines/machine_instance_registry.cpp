@@ -22,6 +22,14 @@ std::vector<std::string> MachineInstanceRegistry::pathsWithActiveInstances(const
     return paths;
 }
 
+std::vector<std::string> MachineInstanceRegistry::pathsUnder(const std::string& prefix) const {
+    std::vector<std::string> paths;
+    for (auto it = entries.lower_bound(prefix);
+         it != entries.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it)
+        paths.push_back(it->first);
+    return paths;
+}
+
 const std::vector<IExtensibleMachine*>& MachineInstanceRegistry::allInstances() const {
     if (!flatCurrent) {
         flat.clear();
@@ -77,6 +85,13 @@ bool MachineInstanceRegistry::recordMachine(const std::string& machinePath, cons
     found->second.machineId = machineId;
     found->second.vendor = vendor;
     found->second.technology = technology;
+    return true;
+}
+
+bool MachineInstanceRegistry::settle(const std::string& machinePath, bool settled) {
+    const auto found = entries.find(machinePath);
+    if (found == entries.end()) return false;
+    found->second.settled = settled;
     return true;
 }
 

@@ -39,6 +39,8 @@ public:
     // The machine paths that begin with `prefix` and hold an active instance,
     // in order: one pass over that stretch of the registry.
     std::vector<std::string> pathsWithActiveInstances(const std::string& prefix) const;
+    // Every machine path that begins with `prefix`, in order.
+    std::vector<std::string> pathsUnder(const std::string& prefix) const;
 
     // Every stored instance: by machine path, then in each entry's order.
     // Valid until the next change; a caller that runs hooks while walking it
@@ -59,6 +61,9 @@ public:
     // Records the machine the entry's setup has now; false when there is no entry.
     bool recordMachine(const std::string& machinePath, const std::string& machineId,
                        const std::string& vendor, const std::string& technology);
+    // Marks the entry settled or not (see MachineInstanceEntry::settled);
+    // false when there is no entry.
+    bool settle(const std::string& machinePath, bool settled);
     // Drops every entry (their instances die with them unless held elsewhere).
     void clear();
 

@@ -33,6 +33,32 @@ void forEachSetup(const CAMPtr& cam, Step step) {
         if (step(setups->item(i))) setups = cam->setups();
 }
 
+// Calls `step` for every setup the host gives for `cam`, in index order, as
+// forEachSetup does, for the walks that must reach every instance of a
+// document whatever the host answers: a setup collection or a setup that the
+// host fails to give is logged under `source` as a failure and passed over
+// (the walk's caller then finds the instances the walk could not reach in
+// the registry).
+template <class Step>
+void forEveryGivenSetup(const CAMPtr& cam, const DocumentPtr& document, const std::string& source,
+                        Step step) {
+    Ptr<velmora::cam::Setups> setups = cam->setups();
+    for (size_t i = 0;; ++i) {
+        if (!setups) {
+            log("Failed to get the setups of document \"" + document->name() + "\"", source);
+            return;
+        }
+        if (i >= setups->count()) return;
+        const SetupPtr setup = setups->item(i);
+        if (!setup) {
+            log("Failed to get setup " + std::to_string(i) + " of document \"" + document->name() + "\"",
+                source);
+            continue;
+        }
+        if (step(setup)) setups = cam->setups();
+    }
+}
+
 // Calls `call` for every instance stored under `machinePath` that `wanted`
 // picks, in entry order; every call may run a hook. Says whether it made any.
 template <class Wanted, class Call>
@@ -109,6 +135,17 @@ public:
 
     void hooksRan() { active = registry.pathsWithActiveInstances(documentPrefix); }
 
+    // Deactivates the instances still active after a walk over the document's
+    // setups: those of setups the host failed to give. Each logs its line as
+    // the walk's steps do.
+    void deactivateTheRest() {
+        const std::vector<std::string> rest = active;
+        for (const std::string& machinePath : rest) {
+            log("", kDeactivateSource);
+            deactivate(machinePath);
+        }
+    }
+
 private:
     const MachineInstanceRegistry& registry;
     const std::string& documentPrefix;
@@ -129,6 +166,21 @@ bool destroyAt(EXMIimpl& impl, const std::string& machinePath) {
     return true;
 }
 
+// Destroys what is still stored under the document's prefix after a walk
+// over its setups: the instances of setups the host failed to give, or that
+// went without their destroying event. Each logs its line as the walk's
+// steps do.
+void destroyTheRest(EXMIimpl& impl, const std::string& documentPrefix) {
+    for (const std::string& machinePath : impl.machineInstances.pathsUnder(documentPrefix)) {
+        log("", kDestroySource);
+        destroyAt(impl, machinePath);
+    }
+}
+
+// A document without a UUID has no machine paths of its own: its prefix
+// would be that of every such document.
+bool hasOwnPrefix(const std::string& documentUUID) { return !documentUUID.empty(); }
+
 }  // namespace
 
 void EXMIimpl::ensureExtensibleMachineInstances(DocumentPtr document) {
@@ -142,6 +194,11 @@ void EXMIimpl::ensureExtensibleMachineInstances(DocumentPtr document) {
     log("Document \"" + document->name() + "\" has " + std::to_string(cam->setups()->count()) + " setups..",
         source);
     const std::string documentUUID = GetZOVAAttributeValue(document);
+    if (!hasOwnPrefix(documentUUID)) {
+        log("Failed to track the machines of document \"" + document->name() + "\": it has no ZOVA-UUID",
+            source);
+        return;
+    }
     forEachSetup(cam, [&](const SetupPtr& setup) {
         handlePotentialNewMachine(document, setup, &documentUUID);
         // A factory or an activation may have run.
@@ -177,7 +234,12 @@ void EXMIimpl::activateExtensibleMachineInstances(DocumentPtr document, SetupPtr
         if (!chosen) return;
     }
 
-    forEachInstance(machineInstances, getMachinePath(document, chosen), everyInstance,
+    const std::string machinePath = getMachinePath(document, chosen);
+    // Only the active document's setups have active instances: a setup made
+    // active in a document in the background is taken up when that document
+    // is activated.
+    if (!document->isActive()) return;
+    forEachInstance(machineInstances, machinePath, everyInstance,
                     [](IExtensibleMachine& instance) { instance.activate(); });
 }
 
@@ -190,19 +252,23 @@ void EXMIimpl::deactivateExtensibleMachineInstances(DocumentPtr document, SetupP
     const CAMPtr cam = getCAMProduct(document);
     if (!cam) {
         log("Can not deactivate as there is no CAM product", kDeactivateSource);
+        // A design document whose CAM product the host fails to give may
+        // still have active instances.
+        if (!document) return;
+        const std::string documentUUID = GetZOVAAttributeValue(document);
+        if (!hasOwnPrefix(documentUUID)) return;
+        MachinePaths paths(documentUUID);
+        DocumentDeactivation(machineInstances, paths.ofDocument()).deactivateTheRest();
         return;
     }
-    MachinePaths paths(GetZOVAAttributeValue(document));
+    const std::string documentUUID = GetZOVAAttributeValue(document);
+    MachinePaths paths(documentUUID);
     DocumentDeactivation deactivation(machineInstances, paths.ofDocument());
-    forEachSetup(cam, [&](const SetupPtr& each) {
-        if (!each) {
-            deactivateExtensibleMachineInstances(document, each);
-            deactivation.hooksRan();
-            return true;
-        }
+    forEveryGivenSetup(cam, document, kDeactivateSource, [&](const SetupPtr& each) {
         log("", kDeactivateSource);
         return deactivation.deactivate(paths.of(each));
     });
+    if (hasOwnPrefix(documentUUID)) deactivation.deactivateTheRest();
 }
 
 void EXMIimpl::destroyExtensibleMachineInstances(DocumentPtr document, SetupPtr setup) {
@@ -215,17 +281,19 @@ void EXMIimpl::destroyExtensibleMachineInstances(DocumentPtr document, SetupPtr 
     const CAMPtr cam = getCAMProduct(document);
     if (!cam) {
         log("Document \"" + document->name() + "\" has no CAM product", kDestroySource);
+        // A design document whose CAM product the host fails to give may
+        // still have instances, and they go with it.
+        const std::string documentUUID = GetZOVAAttributeValue(document);
+        if (hasOwnPrefix(documentUUID)) destroyTheRest(*this, MachinePaths(documentUUID).ofDocument());
         return;
     }
-    MachinePaths paths(GetZOVAAttributeValue(document));
-    forEachSetup(cam, [&](const SetupPtr& each) {
-        if (!each) {
-            destroyExtensibleMachineInstances(document, each);
-            return true;
-        }
+    const std::string documentUUID = GetZOVAAttributeValue(document);
+    MachinePaths paths(documentUUID);
+    forEveryGivenSetup(cam, document, kDestroySource, [&](const SetupPtr& each) {
         log("", kDestroySource);
         return destroyAt(*this, paths.of(each));
     });
+    if (hasOwnPrefix(documentUUID)) destroyTheRest(*this, paths.ofDocument());
 }
 
 }  // namespace ZOVA

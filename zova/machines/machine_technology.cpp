@@ -1,8 +1,8 @@
 #include "zova/machines/machine_technology.h"
 
-#include <vector>
-
+#include <exception>
 #include <rapidxml/rapidxml.hpp>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "platform/native_text.h"
@@ -10,6 +10,7 @@
 #include "zova/machines/machine_instance_entry.h"
 #include "zova/machines/xml_nesting.h"
 #include "zova/util/environment.h"
+#include "zova/util/files.h"
 
 namespace ZOVA {
 
@@ -34,13 +35,25 @@ private:
 }  // namespace
 
 std::string machineFilePath(const std::string& identifier) {
-    const std::string tmp = readEnvironmentVariable("TMP");
-    if (tmp.empty()) return "/" + identifier + ".machine";
-    return tmp + "/Velmora/" + "/" + identifier + ".machine";
+    std::string folder = readEnvironmentVariable("TMP");
+    if (folder.empty()) {
+        // The system's temporary folder ("TEMP" next), never the root of a
+        // drive.
+        try {
+            folder = retrieveUserTempPath();
+        } catch (const std::exception&) {
+            return std::string();
+        }
+        while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+        if (folder.empty()) return std::string();
+    }
+    return folder + "/Velmora/" + "/" + identifier + ".machine";
 }
 
 std::string readMachineTechnology(velmora::core::Ptr<velmora::cam::Machine> machine) {
     const std::string path = machineFilePath(randomUUID());
+    // Without a temporary folder there is nowhere to have the file written.
+    if (path.empty()) return kNoAdditiveTechnology;
     // The host takes the UTF-8 path; the file calls take it in the OS's own
     // form, converted once (not at all on POSIX). A path that does not
     // convert was never written either.

@@ -17,8 +17,10 @@ namespace ZOVA {
 std::string readMachineTechnology(velmora::core::Ptr<velmora::cam::Machine> machine);
 
 // Where the machine file for `identifier` goes: the "TMP" folder + "/Velmora/"
-// + "/" + identifier + ".machine", or "/" + identifier + ".machine" when "TMP"
-// is unset or empty.
+// + "/" + identifier + ".machine". When "TMP" is unset or empty the system's
+// temporary folder (retrieveUserTempPath, without its trailing separator)
+// takes its place, never a drive's root; "" when there is none either (then
+// no file is written and the technology reads as none).
 std::string machineFilePath(const std::string& identifier);
 
 }  // namespace ZOVA

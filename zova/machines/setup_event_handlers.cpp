@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "zova/commands/shared_buttons.h"
 #include "zova/core/exmi_impl.h"
+#include "zova/core/refused_handlers.h"
 #include "zova/machines/setup_handlers.h"
 #include "zova/util/log.h"
 
@@ -25,10 +27,13 @@ void reportFailure(const std::exception& e, const std::string& source) {
     Message(std::string("Failed ") + e.what(), source, false, velmora::core::WarningIconType);
 }
 
-// The frame both bases share: a trace line, empty arguments refused, and no
-// exception of any kind back into the host.
+// The frame both bases share: a trace line, empty arguments refused, no
+// exception of any kind back into the host, and a button the host missed set
+// right after.
 template <class Args, class Work>
 void guardedNotify(const std::string& source, const Ptr<Args>& eventArgs, Work work) {
+    // Handlers the host refused to let go of are asked for again.
+    retryRefusedRemovals();
     try {
         log("starting", source);
         if (!eventArgs) throw std::runtime_error("Invalid SetupEventArgs");
@@ -39,6 +44,7 @@ void guardedNotify(const std::string& source, const Ptr<Args>& eventArgs, Work w
         // A machine implementation may throw anything; the host must not see it.
         reportFailure(UnknownException(), source);
     }
+    settleSharedButtons();
 }
 
 template <class Args>
@@ -51,12 +57,20 @@ std::string setupLine(const SetupPtr& setup) {
     return "Setup: \"" + setup->name() + "\";operationId = " + std::to_string(setup->operationId());
 }
 
-// The host's active document, which every forwarding handler passes on; logs
-// "Invalid document." under the handler's source when there is none.
-DocumentPtr activeDocumentFor(const std::string& source) {
-    auto document = getActiveDocument();
-    if (!document) log(kInvalidDocument, source);
-    return document;
+// The handler's own document while it is still open, which every forwarding
+// handler passes on; logs "Invalid document." under the handler's source when
+// it is not. Where the host cannot tell (no application, or the document's
+// UUID does not read), the event, which came from the document's own CAM
+// product, vouches for it: the operations then refuse what they cannot do.
+DocumentPtr ownDocumentFor(const DocumentPtr& document, const std::string& source) {
+    bool open = static_cast<bool>(document);
+    if (open && velmora::core::Application::get()) {
+        const std::string uuid = GetZOVAAttributeValue(document);
+        if (!uuid.empty()) open = static_cast<bool>(getDocumentByEXMIUUID(uuid));
+    }
+    if (open) return document;
+    log(kInvalidDocument, source);
+    return DocumentPtr();
 }
 
 // Empty when the setup has no machine.
@@ -71,11 +85,13 @@ std::string machineDescription(const SetupPtr& setup) {
 
 // --- bases -------------------------------------------------------------------
 
-ZOVASetupEventHandler::ZOVASetupEventHandler(EXMIimpl* ownerImpl, std::string handlerName)
-    : name(std::move(handlerName)), owner(ownerImpl) {}
+ZOVASetupEventHandler::ZOVASetupEventHandler(EXMIimpl* ownerImpl, std::string handlerName,
+                                             DocumentPtr ownDocument)
+    : name(std::move(handlerName)), owner(ownerImpl), document(std::move(ownDocument)) {}
 ZOVASetupEventHandler::~ZOVASetupEventHandler() = default;
 
 void ZOVASetupEventHandler::notify(const Ptr<SetupEventArgs>& eventArgs) {
+    if (!owner) return;
     guardedNotify("ZOVASetupEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
 }
 
@@ -85,15 +101,18 @@ void ZOVASetupEventHandler::safeNotify(const Ptr<SetupEventArgs>&) {
 
 std::string ZOVASetupEventHandler::source() const { return name + "::safeNotify"; }
 
-ZOVASetupChangeEventHandler::ZOVASetupChangeEventHandler(EXMIimpl* ownerImpl) : owner(ownerImpl) {}
+ZOVASetupChangeEventHandler::ZOVASetupChangeEventHandler(EXMIimpl* ownerImpl, DocumentPtr ownDocument)
+    : owner(ownerImpl), document(std::move(ownDocument)) {}
 ZOVASetupChangeEventHandler::~ZOVASetupChangeEventHandler() = default;
 
 void ZOVASetupChangeEventHandler::notify(const Ptr<SetupChangeEventArgs>& eventArgs) {
+    if (!owner) return;
     guardedNotify("ZOVASetupChangeEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
 }
 
 // --- the handlers ----------------------------------------------------------------
-// The document passed on is always the host's active document.
+// The document passed on is always the handler's own: the one whose CAM
+// product raised the event.
 
 void MySetupCreatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
     auto setup = eventSetup(eventArgs);
@@ -101,10 +120,10 @@ void MySetupCreatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
         log(kInvalidSetup, source());
         return;
     }
-    auto document = activeDocumentFor(source());
-    if (!document) return;
+    auto own = ownDocumentFor(document, source());
+    if (!own) return;
     log(setupLine(setup), source());
-    owner->handlePotentialNewMachine(document, setup);
+    owner->handlePotentialNewMachine(own, setup);
 }
 
 void MySetupActivatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
@@ -114,9 +133,9 @@ void MySetupActivatedHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
         log(kInvalidSetup, source());
     else
         log(setupLine(setup) + " Machine = " + machineDescription(setup), source());
-    auto document = activeDocumentFor(source());
-    if (!document) return;
-    owner->activateExtensibleMachineInstances(document, setup);
+    auto own = ownDocumentFor(document, source());
+    if (!own) return;
+    owner->activateExtensibleMachineInstances(own, setup);
 }
 
 void MySetupActivatingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
@@ -133,18 +152,18 @@ void MySetupDeactivatingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs
     auto setup = eventSetup(eventArgs);
     // Without a setup the registry deactivates every setup of the document.
     log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
-    auto document = activeDocumentFor(source());
-    if (!document) return;
-    owner->deactivateExtensibleMachineInstances(document, setup);
+    auto own = ownDocumentFor(document, source());
+    if (!own) return;
+    owner->deactivateExtensibleMachineInstances(own, setup);
 }
 
 void MySetupDestroyingHandler::safeNotify(const Ptr<SetupEventArgs>& eventArgs) {
     auto setup = eventSetup(eventArgs);
     // Without a setup the registry destroys the instances of every setup.
     log(setup ? setupLine(setup) : std::string(kInvalidSetup), source());
-    auto document = activeDocumentFor(source());
-    if (!document) return;
-    owner->destroyExtensibleMachineInstances(document, setup);
+    auto own = ownDocumentFor(document, source());
+    if (!own) return;
+    owner->destroyExtensibleMachineInstances(own, setup);
 }
 
 void MySetupChangedHandler::safeNotify(const Ptr<SetupChangeEventArgs>& eventArgs) {
@@ -155,11 +174,11 @@ void MySetupChangedHandler::safeNotify(const Ptr<SetupChangeEventArgs>& eventArg
         return;
     }
     log(setupLine(setup) + " Machine = " + machineDescription(setup), source);
-    auto document = activeDocumentFor(source);
-    if (!document) return;
+    auto own = ownDocumentFor(document, source);
+    if (!own) return;
     // First let new machines get their instances, then tell those that remain.
-    owner->handlePotentialNewMachine(document, setup);
-    owner->handleChangeEvent(document, setup);
+    owner->handlePotentialNewMachine(own, setup);
+    owner->handleChangeEvent(own, setup);
 }
 
 }  // namespace ZOVA

@@ -1,16 +1,20 @@
-// Handlers of the CAM product's setup events. Each notify logs, guards the work
-// against every standard exception ("Failed ..." report) and returns normally;
-// each concrete handler logs the setup and forwards it, with the host's active
-// document, to the machine instance registry or the change detection.
+// Handlers of one document's CAM product's setup events. Each notify logs,
+// guards the work against every standard exception ("Failed ..." report) and
+// returns normally; each concrete handler logs the setup and forwards it, with
+// the document whose CAM product raised the event, to the machine instance
+// registry or the change detection. That document need not be the active one
+// (another add-in, a script or a document closing in the background may change
+// its setups), and its setups' machine paths are its own.
 //
 // Ownership: a SetupHandlers bundle owns them; the host holds plain pointers
-// between add and remove. They hold a plain back-pointer to the EXMIimpl.
-// Threads: the host's main thread only.
+// between add and remove. They hold a plain back-pointer to the EXMIimpl and a
+// host reference to their document. Threads: the host's main thread only.
 #pragma once
 
 #include <string>
 
 #include "host/host.h"
+#include "zova/core/document_identity.h"
 
 namespace ZOVA {
 
@@ -18,11 +22,14 @@ class EXMIimpl;
 
 class ZOVASetupEventHandler : public velmora::cam::SetupEventHandler {
 public:
-    ZOVASetupEventHandler(EXMIimpl* owner, std::string name);
+    ZOVASetupEventHandler(EXMIimpl* owner, std::string name, DocumentPtr document);
     ~ZOVASetupEventHandler() override;
 
     void notify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
     virtual void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs);
+    // From now on notify does nothing: the host refused to let it go, and the
+    // framework keeps it (refused_handlers.h).
+    void goInert() noexcept { owner = nullptr; }
 
 protected:
     // "<name>::safeNotify", the log source of the concrete handlers.
@@ -30,18 +37,23 @@ protected:
 
     std::string name;
     EXMIimpl* owner;
+    // The document whose CAM product this handler is attached to.
+    DocumentPtr document;
 };
 
 class ZOVASetupChangeEventHandler : public velmora::cam::SetupChangeEventHandler {
 public:
-    explicit ZOVASetupChangeEventHandler(EXMIimpl* owner);
+    ZOVASetupChangeEventHandler(EXMIimpl* owner, DocumentPtr document);
     ~ZOVASetupChangeEventHandler() override;
 
     void notify(const velmora::core::Ptr<velmora::cam::SetupChangeEventArgs>& eventArgs) override;
     virtual void safeNotify(const velmora::core::Ptr<velmora::cam::SetupChangeEventArgs>& eventArgs) = 0;
+    void goInert() noexcept { owner = nullptr; }
 
 protected:
     EXMIimpl* owner;
+    // The document whose CAM product this handler is attached to.
+    DocumentPtr document;
 };
 
 class MySetupCreatedHandler final : public ZOVASetupEventHandler {

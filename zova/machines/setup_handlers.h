@@ -1,9 +1,11 @@
 // The seven setup event handlers attached to one document's CAM product, kept
-// together so that exactly those objects can be detached again.
+// together with the events they were added to, so that exactly those objects
+// can be taken off exactly those events again, whatever the CAM product
+// answers by then.
 //
 // Ownership: the EXMIimpl keeps one bundle per watched document (keyed by its
 // document UUID) and hands the host plain pointers to the handlers. A bundle
-// must be detached before its handlers go. Main thread only.
+// takes its handlers off their events before they go. Main thread only.
 #pragma once
 
 #include <map>
@@ -33,18 +35,29 @@ public:
     SetupHandlers(const SetupHandlers&) = delete;
     SetupHandlers& operator=(const SetupHandlers&) = delete;
 
-    // Detaches every handler of the bundle that may still be attached to
-    // `cam`'s events, then forgets `cam`; failures are swallowed. For teardown
-    // paths that must not fail.
+    // Adds the setup event handler `name` to `event` (the CAM product's event
+    // of that name) and remembers the event. A null event throws the host's
+    // exception for a missing object, and the handler is not kept.
+    void attach(const char* name, std::shared_ptr<ZOVASetupEventHandler> handler,
+                const velmora::core::Ptr<velmora::cam::SetupEvent>& event);
+    void attachChangeHandler(std::shared_ptr<ZOVASetupChangeEventHandler> handler,
+                             const velmora::core::Ptr<velmora::cam::SetupChangeEvent>& event);
+
+    // Takes every handler off the event it was added to, in the order of
+    // attachment, and forgets the events; failures are swallowed, so that it
+    // can serve teardown paths that must not fail.
     void detachQuietly() noexcept;
 
     // The six setup event handlers by name.
     std::map<std::string, std::shared_ptr<ZOVASetupEventHandler>> handlers;
     // The setup change handler.
     std::shared_ptr<ZOVASetupChangeEventHandler> changeHandler;
-    // The CAM product whose events the handlers are attached to; empty once
-    // they have all been taken off.
-    velmora::core::Ptr<velmora::cam::CAM> cam;
+
+private:
+    // The events the handlers were added to, by handler name; emptied as the
+    // handlers are taken off.
+    std::map<std::string, velmora::core::Ptr<velmora::cam::SetupEvent>> events;
+    velmora::core::Ptr<velmora::cam::SetupChangeEvent> changeEvent;
 };
 
 }  // namespace ZOVA

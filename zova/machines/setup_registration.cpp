@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "zova/core/exmi_impl.h"
+#include "zova/core/refused_handlers.h"
 #include "zova/machines/setup_handlers.h"
 #include "zova/util/log.h"
 
@@ -17,12 +18,14 @@ namespace {
 struct SetupEventSlot {
     const char* name;
     Ptr<SetupEvent> (CAM::*event)();
-    std::shared_ptr<ZOVASetupEventHandler> (*make)(EXMIimpl* owner, const char* name);
+    std::shared_ptr<ZOVASetupEventHandler> (*make)(EXMIimpl* owner, const char* name,
+                                                   const DocumentPtr& document);
 };
 
 template <class Handler>
-std::shared_ptr<ZOVASetupEventHandler> makeHandler(EXMIimpl* owner, const char* name) {
-    return std::make_shared<Handler>(owner, name);
+std::shared_ptr<ZOVASetupEventHandler> makeHandler(EXMIimpl* owner, const char* name,
+                                                   const DocumentPtr& document) {
+    return std::make_shared<Handler>(owner, name, document);
 }
 
 // The six setup events, in the order their handlers are attached and detached.
@@ -39,22 +42,46 @@ const SetupEventSlot kSetupEventSlots[] = {
 
 SetupHandlers::~SetupHandlers() { detachQuietly(); }
 
+void SetupHandlers::attach(const char* name, std::shared_ptr<ZOVASetupEventHandler> handler,
+                           const Ptr<SetupEvent>& event) {
+    if (!event) throw velmora::core::UnknownException();
+    handlers[name] = handler;
+    // An add the host refused attached nothing: there is nothing to take off.
+    if (event->add(handler.get())) events[name] = event;
+}
+
+void SetupHandlers::attachChangeHandler(std::shared_ptr<ZOVASetupChangeEventHandler> handler,
+                                        const Ptr<velmora::cam::SetupChangeEvent>& event) {
+    if (!event) throw velmora::core::UnknownException();
+    changeHandler = handler;
+    if (event->add(handler.get())) changeEvent = event;
+}
+
 void SetupHandlers::detachQuietly() noexcept {
-    if (!cam) return;
-    // Removing a handler that is not attached changes nothing, so every slot
-    // can be tried, whatever state a failed call left behind.
+    // The events themselves are kept: asking the CAM product for them again
+    // could find none (a host fault, a closed document), and a handler left
+    // on an event must never be freed.
     for (const auto& slot : kSetupEventSlots) {
-        try {
-            auto found = handlers.find(slot.name);
-            if (found != handlers.end() && found->second) (cam.get()->*slot.event)()->remove(found->second.get());
-        } catch (...) {
+        auto event = events.find(slot.name);
+        if (event == events.end()) continue;
+        auto& handler = handlers[slot.name];
+        if (!removeFromHost(event->second, handler.get())) {
+            // The host may still call it: kept, doing nothing, until it lets
+            // it go; this bundle no longer has it.
+            handler->goInert();
+            reportRefusedRemoval(slot.name);
+            keepRefusedHandler(handler, event->second);
+            handler.reset();
         }
+        events.erase(event);
     }
-    try {
-        if (changeHandler) cam->setupChanged()->remove(changeHandler.get());
-    } catch (...) {
+    if (changeEvent && !removeFromHost(changeEvent, changeHandler.get())) {
+        changeHandler->goInert();
+        reportRefusedRemoval(kMySetupChangedHandler);
+        keepRefusedHandler(changeHandler, changeEvent);
+        changeHandler.reset();
     }
-    cam.reset();
+    changeEvent.reset();
 }
 
 void EXMIimpl::registerSetupHandlers(DocumentPtr document) {
@@ -69,21 +96,23 @@ void EXMIimpl::registerSetupHandlers(DocumentPtr document) {
         log("Can not register as there is no CAM product", source);
         return;
     }
+    if (uuid.empty()) {
+        // Its UUID could not be stored or read back: under "" it would share
+        // its watch with every other such document.
+        log("Failed to register SetupHandlers: document " + name + " has no ZOVA-UUID", source);
+        return;
+    }
     if (setupHandlers.count(uuid) != 0) {
         log("registerSetupHandlers skipped as " + name + " is already registered", source);
         return;
     }
 
     auto bundle = std::make_shared<SetupHandlers>();
-    bundle->cam = cam;
     try {
-        for (const auto& slot : kSetupEventSlots) {
-            auto handler = slot.make(this, slot.name);
-            bundle->handlers[slot.name] = handler;
-            (cam.get()->*slot.event)()->add(handler.get());
-        }
-        bundle->changeHandler = std::make_shared<MySetupChangedHandler>(this);
-        cam->setupChanged()->add(bundle->changeHandler.get());
+        for (const auto& slot : kSetupEventSlots)
+            bundle->attach(slot.name, slot.make(this, slot.name, document), (cam.get()->*slot.event)());
+        bundle->attachChangeHandler(std::make_shared<MySetupChangedHandler>(this, document),
+                                    cam->setupChanged());
     } catch (...) {
         // The bundle is not stored, so nobody could detach what got attached.
         bundle->detachQuietly();
@@ -111,15 +140,10 @@ void EXMIimpl::unregisterSetupHandlers(DocumentPtr document) {
         return;
     }
     // Held until the end, so the handlers outlive their removal from the host.
+    // They come off the very events they were added to: those of another open
+    // document with the same UUID (a copy opened before the start), if that is
+    // where they were attached, and whatever this CAM product answers now.
     std::shared_ptr<SetupHandlers> bundle = found->second;
-    for (const auto& slot : kSetupEventSlots) {
-        (cam.get()->*slot.event)()->remove(bundle->handlers[slot.name].get());
-    }
-    cam->setupChanged()->remove(bundle->changeHandler.get());
-    // Two open documents can carry the same UUID (a copy opened before the
-    // start), and then the bundle may have been attached through the other
-    // one. Take the handlers off the CAM product they were attached to as
-    // well, so that none is freed while the host still holds it.
     bundle->detachQuietly();
     setupHandlers.erase(found);
     log("Un-Registration successfull", source);

@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "zova/core/document_identity.h"
 #include "zova/util/encodings.h"
+#include "zova/util/environment.h"
 #include "zova/util/utf.h"
 
 namespace ZOVA {
@@ -56,6 +57,20 @@ std::string retrieveUserTempPath() {
     buffer[kTempPathUnits] = L'\0';
     // A name that did not fit left the buffer untouched, so this reads "".
     return UTF16ToUTF8(std::wstring(buffer));
+}
+
+std::string userTemporaryFolder() {
+    // Read through the wide interface on Windows: the narrow one gives the
+    // system code page, which would garble a non-ASCII profile folder.
+    std::string folder = readEnvironmentVariable("TEMP");
+    if (!folder.empty()) return folder;
+    try {
+        folder = retrieveUserTempPath();
+    } catch (const std::exception&) {
+        return std::string();
+    }
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    return folder;
 }
 
 std::string findTemporaryFileName(const std::string& prefix, const std::string& extension,

@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "zova/core/document_identity.h"
+#include "zova/util/localization_loading.h"
 
 namespace ZOVA {
 

@@ -1,5 +1,6 @@
-// UTF-8 <-> UTF-16 conversion for the operating-system boundary. std::wstring
-// carries UTF-16 code units on every platform. Any thread.
+/// @file
+/// UTF-8 <-> UTF-16 conversion for the operating-system boundary. std::wstring
+/// carries UTF-16 code units on every platform. Any thread.
 #pragma once
 
 #include <string>
@@ -8,9 +9,11 @@
 
 namespace ZOVA {
 
-// Throw std::range_error("bad conversion") on malformed input, lone
-// surrogates included.
+/// @{
+/// Converts between UTF-8 and UTF-16. Throw std::range_error("bad
+/// conversion") on malformed input, lone surrogates included.
 ZOVA_API std::wstring UTF8ToUTF16(std::string utf8);
 ZOVA_API std::string UTF16ToUTF8(std::wstring utf16);
+/// @}
 
 }  // namespace ZOVA
