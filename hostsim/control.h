@@ -264,6 +264,9 @@ public:
     // Handlers that let an exception reach the host since the last reset (the
     // host survives each and prints it to standard error). [any-thread]
     size_t handlerExceptions() const;
+    // Handler calls the host made (every event delivered to every handler)
+    // since the last reset. [any-thread]
+    size_t handlerCalls() const;
 
     // --- temporary folder --------------------------------------------------
     // The host's temporary folder: "TMP" (else "TEMP") + "/Velmora", as

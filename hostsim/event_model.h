@@ -40,6 +40,10 @@ void reportHandlerFailure(const std::string& eventKey, const char* what);
 // How many handlers let an exception escape since the last reset (`reset`
 // true answers the count and sets it to zero). [any-thread]
 size_t handlerFailureCount(bool reset = false);
+// Counts one handler call, and answers how many there were since the last
+// reset (`reset` true sets the count to zero). [any-thread]
+void noteHandlerCall();
+size_t handlerCallCount(bool reset = false);
 
 // The add-in whose code runs now ("" when unknown), so that whatever it
 // makes (handlers, command definitions, controls) is recorded as its own.
@@ -92,6 +96,7 @@ public:
             Handler* handler = entry.handler;
             if (!attached(handler)) continue;
             const CurrentAddInScope running(entry.addIn);
+            noteHandlerCall();
             try {
                 handler->notify(args);
             } catch (const std::exception& e) {

@@ -155,6 +155,7 @@ Host::~Host() { delete state_; }
 void Host::reset() {
     HostState& s = state_->s;
     handlerFailureCount(true);
+    handlerCallCount(true);
     for (const auto& document : s.documents) {
         document->alive = false;
         if (document->cam) document->cam->alive = false;
@@ -681,6 +682,8 @@ std::vector<std::string> Host::customEventIds() const {
 long Host::liveHostTexts() const { return liveHostTextCount(); }
 
 size_t Host::handlerExceptions() const { return handlerFailureCount(); }
+
+size_t Host::handlerCalls() const { return handlerCallCount(); }
 
 std::string Host::temporaryFolder() const { return state_->s.temporaryFolder(); }
 

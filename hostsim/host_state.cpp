@@ -22,7 +22,12 @@ HostState& hostState() {
 
 namespace {
 std::atomic<size_t> handlerFailures{0};
+std::atomic<size_t> handlerCalls{0};
 }  // namespace
+
+void noteHandlerCall() { handlerCalls.fetch_add(1, std::memory_order_relaxed); }
+
+size_t handlerCallCount(bool reset) { return reset ? handlerCalls.exchange(0) : handlerCalls.load(); }
 
 size_t handlerFailureCount(bool reset) {
     return reset ? handlerFailures.exchange(0) : handlerFailures.load();

@@ -111,6 +111,7 @@ void SessionChecker::beginStep(bool injectsFault, bool raisesEvent) {
     hostFaultAtStart_ = hostFaultInForce();
     ranInStep_ = runFailedInStep_ = false;
     beatsAtStep_ = beats_;
+    handlerCallsAtStep_ = host_.handlerCalls();
     waitedMs_ = 0;
 }
 
@@ -125,6 +126,10 @@ void SessionChecker::endStep() {
     stepFaulty_ = stepInjects_ || hostFaultAtStart_ || hostFaultInForce() ||
                   host_.callFailuresAnswered() != failuresAnsweredAtStep_;
     faultyMachineFileNow();
+    if (stepFaulty_)
+        heardSinceFault_ = false;
+    else if (host_.handlerCalls() != handlerCallsAtStep_)
+        heardSinceFault_ = true;
     instanceRule_.stepEnded({stepFaulty_, stepRaises_, ranInStep_, runFailedInStep_}, std::move(documents_));
     documents_.clear();
 
@@ -226,7 +231,11 @@ std::map<std::string, int> SessionChecker::liveByPath() {
 }
 
 std::optional<Breach> SessionChecker::deadButtons() const {
-    if (stepFaulty_) return std::nullopt;
+    // After a fault the add-in can set its buttons right only once the host
+    // tells it something again: a button it could not take out while the
+    // user interface was out of reach is judged from the first step without a
+    // fault in which the host called one of its handlers.
+    if (stepFaulty_ || !heardSinceFault_) return std::nullopt;
     for (const auto& panel : host_.panels())
         for (const auto& control : panel.controls)
             if (control.isCommand && control.visible && !commandsBefore_.count(control.id) &&
@@ -246,7 +255,9 @@ std::optional<Breach> SessionChecker::heartbeat() {
 std::optional<Breach> SessionChecker::instancesMatch(const std::vector<MachineFamily>* families) {
     // A run that failed left the add-in half started: what it serves then is
     // not judged.
-    if (stepFaulty_ || lastRunFailed_) return std::nullopt;
+    // As with buttons: what a fault left (say a closing document it could not
+    // tell apart) the add-in can mend only once the host calls it again.
+    if (stepFaulty_ || lastRunFailed_ || !heardSinceFault_) return std::nullopt;
     const auto live = liveByPath();
     if (lifecycleBreach_) return std::nullopt;
     if (auto what = instanceRule_.mismatch(live, running_, families ? *families : families_))

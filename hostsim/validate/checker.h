@@ -25,11 +25,14 @@
 // as it was at the session's start (faulty machine files are judged per
 // document, see instance_rule.h):
 // - no dead button: every visible control of the add-in's commands has its
-//   command-created handler attached;
+//   command-created handler attached (after a faulty step, from the first
+//   step without a fault in which the host called a handler: only then can
+//   the add-in know the host is back);
 // - the heartbeat lives: while the add-in runs (its last run did not fail)
 //   with machine instances alive, two beat periods of waiting (`wait`) in
 //   such steps do not pass without a beat;
-// - the instances match the setups (instance_rule.h).
+// - the instances match the setups (instance_rule.h), judged like buttons
+//   from the first step without a fault in which the host called a handler.
 #pragma once
 
 #include <cstdint>
@@ -170,6 +173,10 @@ private:
     bool stepRaises_ = false;
     bool hostFaultAtStart_ = false;
     bool stepFaulty_ = false;
+    // Whether the host called one of the add-in's handlers in a step without a
+    // fault since the last faulty step, and its handler calls at this step's start.
+    bool heardSinceFault_ = true;
+    size_t handlerCallsAtStep_ = 0;
     bool running_ = false;
     bool lastRunFailed_ = false;
     bool ranInStep_ = false;

@@ -113,12 +113,13 @@ void InstanceRule::stepEnded(const StepFacts& facts, std::vector<hostsim::Docume
         // Activation and opening walk every setup of the document.
         const bool walked = isNew || facts.ran || (document.active && !before->second.active);
         // A CAM product that came to an open document is met when the user
-        // next enters the document (or its CAM workspace): until a walk, its
-        // setups are not judged.
+        // next enters the document (or its CAM workspace), and a walk in a
+        // faulty step may not have found it (the host's answer to "which CAM
+        // product" failed): until a clean walk, its setups are not judged.
         if (walked)
-            record.camCameLate = false;
+            record.unwatched = !clean;
         else if (document.hasCAM && !before->second.hasCAM)
-            record.camCameLate = true;
+            record.unwatched = true;
         // A faulty step may have reached the active document's setups.
         const bool reached = !clean && (document.active || (!isNew && before->second.active));
         for (const auto& setup : document.setups) {
@@ -127,7 +128,7 @@ void InstanceRule::stepEnded(const StepFacts& facts, std::vector<hostsim::Docume
             const bool changed = !old || old->name != setup.name || !sameMachine(old->machine, setup.machine);
             const bool toggled = old && old->active != setup.active;
             if (walked || changed)
-                record.judged[setup.operationId] = clean && !record.camCameLate;
+                record.judged[setup.operationId] = clean && !record.unwatched;
             else if (facts.raised || reached || (toggled && !clean))
                 record.judged[setup.operationId] = false;
         }

@@ -15,7 +15,8 @@
 // creation, opening or activation, or the add-in's run) came in a step
 // without a host fault; a document holding a setup whose machine file fails
 // to write or holds raw text is not judged, nor one whose CAM product came
-// while it was open, until its next activation. A step with a fault in force
+// while it was open or whose last creation, opening or activation came in a
+// step with a host fault, until its next activation without one. A step with a fault in force
 // leaves the setups it changed, and those of the active document, unjudged
 // until their next clean change; an event raised without a setup or
 // arguments leaves every setup so (it may end the instances of all the
@@ -66,7 +67,7 @@ private:
     struct Document {
         std::string uuid;
         bool faultyMachineFile = false;
-        bool camCameLate = false;    // its CAM product came while it was open, and it was not walked since
+        bool unwatched = false;  // its CAM product came while it was open, or its last walk was faulty
         std::map<int, bool> judged;  // setup -> its last change came in a clean step
         std::map<int, bool> deletedClean;  // deleted setup -> deleted in a clean step
     };

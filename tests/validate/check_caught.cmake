@@ -16,6 +16,11 @@ execute_process(COMMAND ${SIM} validate --addin ${MODULE} --machine "vendor=Faul
 if(NOT status EQUAL 1)
   message(FATAL_ERROR "validate answered ${status}, not 1:\n${output}\n${errors}")
 endif()
+# A read through a null pointer ends a plain build by a signal and a sanitizer
+# build with its report.
+if(INVARIANT STREQUAL "crash")
+  set(INVARIANT "(crash|sanitizer report: .*)")
+endif()
 file(GLOB scenarios ${OUT}/*.scenario)
 set(caught FALSE)
 foreach(scenario ${scenarios})

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "host/application.h"
+#include "host/cam.h"
 #include "host/user_interface.h"
 #include "hostsim/validate/machine_family.h"
 #include "tests/validate/checker_fixture.h"
@@ -18,6 +19,16 @@ using ostrelsim::MachineFamily;
 class Listener : public velmora::core::CommandCreatedEventHandler {
 public:
     void notify(const velmora::core::Ptr<velmora::core::CommandCreatedEventArgs>&) override {}
+};
+
+class ChangeListener : public velmora::cam::SetupChangeEventHandler {
+public:
+    void notify(const velmora::core::Ptr<velmora::cam::SetupChangeEventArgs>&) override {}
+};
+
+class DocumentListener : public velmora::core::DocumentEventHandler {
+public:
+    void notify(const velmora::core::Ptr<velmora::core::DocumentEventArgs>&) override {}
 };
 
 class UserViewTest : public CheckerTest {
@@ -85,7 +96,16 @@ TEST_F(UserViewTest, ButtonsAreNotJudgedAfterAStepWithAHostFault) {
     step([&] { host.endCallFailures(); });
     EXPECT_FALSE(checker.deadButtons()) << "pending at the start";
     step();
+    EXPECT_FALSE(checker.deadButtons()) << "the add-in has heard nothing from the host since the fault";
+
+    // Once the host calls one of its handlers, the add-in knows the host is
+    // back and could have set its buttons right.
+    DocumentListener heard;
+    auto created = velmora::core::Application::get()->documentCreated();
+    created->add(&heard);
+    step([&] { host.createDocument("Heard"); });
     EXPECT_TRUE(checker.deadButtons());
+    created->remove(&heard);
 }
 
 TEST_F(UserViewTest, AnotherAddInsButtonIsNotJudged) {
@@ -235,6 +255,14 @@ INSTANTIATE_TEST_SUITE_P(
                  ""},
         Mismatch{"ItsNextCleanChangeJudgesItAgain",
                  [](UserViewTest& u) {
+                     // The add-in hears the changes (only then is it judged after a fault).
+                     static ChangeListener heard;
+                     auto app = velmora::core::Application::get();
+                     auto cam = app->activeDocument()
+                                    ->products()
+                                    ->itemByProductType("CAMProductType")
+                                    .cast<velmora::cam::CAM>();
+                     cam->setupChanged()->add(&heard);
                      u.step([&] {
                          u.host.failCall("Setups.item", 1);
                          u.host.addSetup("D", std::string("Second"), UserViewTest::printer());

@@ -119,13 +119,17 @@ Member* chooseOwner(Button& button) {
 }
 
 // Puts `owner`'s created handler, and no other member's, on the definition.
-void handOver(Button& button, CommandBase& owner, const vc::Ptr<vc::CommandDefinition>& definition) {
+void handOver(Button& button, const std::string& commandId, CommandBase& owner,
+              const vc::Ptr<vc::CommandDefinition>& definition) {
     CommandCreatedHandler& handler = createdHandlerOf(owner);
     for (auto& member : button.members) {
         CommandCreatedHandler& other = createdHandlerOf(*member.command);
         if (&other != &handler) other.detachAll();
     }
     handler.attachTo(definition);
+    // A button without the owner's handler would do nothing when clicked: it
+    // is not shown, and the next event tries again.
+    if (!handler.attached()) throw std::runtime_error("Could not attach to command \"" + commandId + "\"");
     button.definitionOurs = true;
 }
 
@@ -158,11 +162,11 @@ void putIn(Button& button, const std::string& commandId, CommandBase& owner) {
                 definitions->addButtonDefinition(commandId, look.commandName, tooltip, look.resourceFolder);
         }
         if (!definition) throw std::runtime_error("Could not create command!");
-        handOver(button, owner, definition);
+        handOver(button, commandId, owner, definition);
         control = panel->controls()->addCommand(definition, "", false);
     } else if (button.definitionOurs && !createdHandlerOf(owner).attached()) {
         if (vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId))
-            handOver(button, owner, definition);
+            handOver(button, commandId, owner, definition);
     }
     if (control) {
         control->setIsVisible(true);
@@ -171,51 +175,73 @@ void putIn(Button& button, const std::string& commandId, CommandBase& owner) {
     button.owner = &owner;
 }
 
-void takeOut(Button& button, const std::string& commandId) {
+void deleteDefinition(Button& button, const vc::Ptr<vc::CommandDefinition>& definition) {
+    if (!definition || !definition->isValid()) return;
+    // Deleting the definition also drops the command-created registration; one
+    // the host kept keeps our handlers too.
+    if (!definition->deleteObject()) return;
+    for (auto& member : button.members) createdHandlerOf(*member.command).detachAll();
+    button.definitionOurs = false;
+}
+
+// Takes the button out of the host; false when its panel is not found. A panel
+// that is gone took the control with it, but a host that failed to answer may
+// still show it: the button waits for the next try, its definition kept, until
+// the framework's stop (`definitionToo`) takes the definition out all the
+// same. Throws while the host still shows a part of it (a call that failed on
+// the way): the button stays in for the next try.
+bool takeOut(Button& button, const std::string& commandId, bool definitionToo = false) {
     vc::Ptr<vc::UserInterface> ui = getUI();
     vc::Ptr<vc::CommandDefinitions> definitions = ui->commandDefinitions();
-    // A panel that is gone took the control with it; the definition stays.
     if (vc::Ptr<vc::ToolbarPanel> panel = ui->allToolbarPanels()->itemById(button.panelId)) {
-        vc::Ptr<vc::ToolbarControl> control = panel->controls()->itemById(commandId);
-        vc::Ptr<vc::CommandDefinition> definition = definitions->itemById(commandId);
+        vc::Ptr<vc::ToolbarControls> controls = panel->controls();
+        vc::Ptr<vc::ToolbarControl> control = controls->itemById(commandId);
         if (control && control->isValid()) control->deleteObject();
-        if (definition && definition->isValid()) {
-            // Deleting the definition also drops the command-created registration.
-            definition->deleteObject();
-            for (auto& member : button.members) createdHandlerOf(*member.command).detachAll();
-            button.definitionOurs = false;
-        }
+        deleteDefinition(button, definitions->itemById(commandId));
+        if (controls->itemById(commandId) || definitions->itemById(commandId))
+            throw std::runtime_error("Could not remove the button \"" + commandId + "\"");
+    } else if (definitionToo) {
+        deleteDefinition(button, definitions->itemById(commandId));
+        if (definitions->itemById(commandId))
+            throw std::runtime_error("Could not remove the command \"" + commandId + "\"");
+    } else {
+        button.owner = nullptr;
+        return false;
     }
     button.inHost = false;
     button.owner = nullptr;
+    return true;
 }
 
 // Makes the host show what the button's members call for. `ran` has just run:
 // when it owns the button, the button is put in again (its flags refreshed);
 // otherwise the host is touched only when the owner changes or the button goes,
 // or when an earlier change did not get through (the owner may have lost its
-// handler part-way).
-void reconcile(Button& button, const std::string& commandId, const CommandBase* ran) {
+// handler part-way). False when the button must be tried again.
+bool reconcile(Button& button, const std::string& commandId, const CommandBase* ran) {
     Member* chosen = chooseOwner(button);
     if (chosen) {
         if (chosen->command == button.owner && button.inHost && chosen->command != ran && !button.unsettled)
-            return;
+            return true;
         putIn(button, commandId, *chosen->command);
     } else if (button.inHost) {
-        takeOut(button, commandId);
+        return takeOut(button, commandId);
     }
+    return true;
 }
 
 // A run or a stop: a change the host did not take leaves the button
 // unsettled until a later change or settleSharedButtons() gets through.
 void change(Button& button, const std::string& commandId, const CommandBase* ran) {
+    bool settled = false;
     try {
-        reconcile(button, commandId, ran);
+        settled = reconcile(button, commandId, ran);
     } catch (...) {
         button.unsettled = anyUnsettled = true;
         throw;
     }
-    button.unsettled = false;
+    button.unsettled = !settled;
+    if (!settled) anyUnsettled = true;
 }
 
 }  // namespace
@@ -315,10 +341,10 @@ void removeLeftoverButtons() noexcept {
         for (const auto& member : button.members) served = served || member.running;
         if (button.inHost && !served) {
             try {
-                takeOut(button, it->first);
-                button.unsettled = false;
+                button.unsettled = !takeOut(button, it->first, true);
             } catch (...) {
-                // Still out of reach: kept for the next stop.
+                // Still out of reach: the next event or stop tries again.
+                button.unsettled = true;
             }
         }
         stillUnsettled = stillUnsettled || button.unsettled;
@@ -340,12 +366,12 @@ void settleSharedButtons() noexcept {
         Button& button = it->second;
         if (button.unsettled) {
             try {
-                reconcile(button, it->first, nullptr);
-                button.unsettled = false;
+                button.unsettled = !reconcile(button, it->first, nullptr);
             } catch (...) {
                 // Still out of reach: the next event tries again.
-                stillUnsettled = true;
+                button.unsettled = true;
             }
+            stillUnsettled = stillUnsettled || button.unsettled;
         }
         if (button.members.empty() && !button.inHost) {
             it = all->byId.erase(it);

@@ -33,6 +33,19 @@ void subscribe(std::unique_ptr<Handler>& slot, const char* name, EXMIimpl* owner
     auto event = (app.get()->*getEvent)();
     if (!event) throw UnknownException();
     slot->attachTo(event);
+    // Refused: the framework's next event attaches it again.
+    if (!slot->event()) owner->documentHandlersPending = true;
+}
+
+// Attaches `slot` again when the host refused its add; false while it still does.
+template <class Handler>
+bool reattach(const std::unique_ptr<Handler>& slot, const Ptr<Application>& app,
+              DocumentEventGetter getEvent) {
+    if (!slot || slot->event()) return true;
+    auto event = (app.get()->*getEvent)();
+    if (!event) return false;
+    slot->attachTo(event);
+    return static_cast<bool>(slot->event());
 }
 
 template <class Handler>
@@ -102,6 +115,7 @@ ZOVADocumentEventHandler::~ZOVADocumentEventHandler() { detachQuietly(); }
 
 void ZOVADocumentEventHandler::notify(const Ptr<DocumentEventArgs>& eventArgs) {
     if (!owner) return;
+    owner->catchUp();
     guardedNotify("ZOVADocumentEventHandler::notify", "Invalid DocumentEventArgs", eventArgs,
                   [&] { safeNotify(eventArgs); });
 }
@@ -134,6 +148,7 @@ ZOVAWorkspaceEventHandler::~ZOVAWorkspaceEventHandler() { detachQuietly(); }
 
 void ZOVAWorkspaceEventHandler::notify(const Ptr<WorkspaceEventArgs>& eventArgs) {
     if (!owner) return;
+    owner->catchUp();
     guardedNotify("ZOVAWorkspaceEventHandler::notify", "Invalid WorkspaceEventArgs", eventArgs,
                   [&] { safeNotify(eventArgs); });
 }
@@ -213,12 +228,30 @@ void DocumentDeactivatingHandler::safeNotify(const Ptr<DocumentEventArgs>& event
 
 void DocumentClosingHandler::safeNotify(const Ptr<DocumentEventArgs>& eventArgs) {
     const std::string source = "DocumentClosingHandler::safeNotify";
-    auto document = eventDocument(eventArgs, "Invalid document.", source);
-    if (!document) return;
-    log("Document closing: " + document->name(), source);
+    // A closing document is asked for once more: which one closes cannot be
+    // worked out while it is still open.
+    auto document = eventArgs ? eventArgs->document() : Ptr<velmora::core::Document>();
+    if (!document) document = eventDocument(eventArgs, "Invalid document.", source);
+    if (!document) {
+        // What it left is ended once it is gone, at the next event.
+        owner->unnamedDocumentClosed = true;
+        return;
+    }
+    const std::string name = document->name();
+    log("Document closing: " + name, source);
     auto design = document.cast<OstrelDocument>();
-    owner->unregisterSetupHandlers(design);
-    owner->destroyExtensibleMachineInstances(design, SetupPtr());
+    // Whatever the host answers, a closed document's instances must not live
+    // on: what the walks could not reach is ended by what the framework knows.
+    std::string uuid;
+    try {
+        uuid = GetZOVAAttributeValue(design);
+        owner->unregisterSetupHandlers(design);
+        owner->destroyExtensibleMachineInstances(design, SetupPtr());
+    } catch (...) {
+        if (design) owner->endClosedDocument(name, uuid);
+        throw;
+    }
+    if (design) owner->endClosedDocument(name, uuid);
 }
 
 void CAMWorkspaceActivatedEventHandler::safeNotify(const Ptr<WorkspaceEventArgs>& eventArgs) {
@@ -259,12 +292,40 @@ void EXMIimpl::registerDocumentHandlers() {
         auto event = ui->workspaceActivated();
         if (!event) throw UnknownException();
         workspaceActivatedHandler->attachTo(event);
+        if (!workspaceActivatedHandler->event()) documentHandlersPending = true;
     }
     log("End", "EXMIimpl::registerDocumentHandlers");
 }
 
+void EXMIimpl::attachPendingDocumentHandlers() noexcept {
+    if (!documentHandlersPending) return;
+    bool all = true;
+    try {
+        auto app = Application::get();
+        if (!app) {
+            all = false;
+        } else {
+            all = reattach(documentActivatedHandler, app, &Application::documentActivated) && all;
+            all = reattach(documentClosingHandler, app, &Application::documentClosing) && all;
+            all = reattach(documentDeactivatingHandler, app, &Application::documentDeactivating) && all;
+            all = reattach(documentOpenedHandler, app, &Application::documentOpened) && all;
+            all = reattach(documentCreatedHandler, app, &Application::documentCreated) && all;
+        }
+        if (workspaceActivatedHandler && !workspaceActivatedHandler->event()) {
+            auto ui = getUI();
+            auto event = ui ? ui->workspaceActivated() : Ptr<velmora::core::WorkspaceEvent>();
+            if (event) workspaceActivatedHandler->attachTo(event);
+            all = static_cast<bool>(workspaceActivatedHandler->event()) && all;
+        }
+    } catch (...) {
+        all = false;
+    }
+    documentHandlersPending = !all;
+}
+
 void EXMIimpl::unregisterDocumentHandlers() {
     log("Unregister DocumentHandlers", "unregisterDocumentHandlers");
+    documentHandlersPending = false;
     auto app = Application::get();
     unsubscribe(documentActivatedHandler, "DocumentActivatedHandler", app, &Application::documentActivated);
     unsubscribe(documentClosingHandler, "DocumentClosingHandler", app, &Application::documentClosing);

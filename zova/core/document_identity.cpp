@@ -30,6 +30,19 @@ Ptr<velmora::core::Attributes> attributesOf(const DocumentPtr& document) {
     return attributes;
 }
 
+// The UUID attribute looked for one by one; empty when the document has none.
+// Throws the host's empty-object exception when an item does not read.
+Ptr<velmora::core::Attribute> findByWalking(const Ptr<velmora::core::Attributes>& attributes) {
+    const size_t count = attributes->count();
+    for (size_t i = 0; i < count; ++i) {
+        Ptr<velmora::core::Attribute> attribute = attributes->item(i);
+        if (!attribute) throw velmora::core::UnknownException();
+        if (attribute->groupName() == kAttributeGroup && attribute->name() == kAttributeName)
+            return attribute;
+    }
+    return Ptr<velmora::core::Attribute>();
+}
+
 // One generator for the whole process, seeded on first use. Seeding mixes the
 // random device with the clock so that a device with poor entropy still gives
 // different documents different identities across runs.
@@ -49,7 +62,8 @@ UUIDSource& uuidSource() {
 
 std::string GetZOVAAttributeValue(DocumentPtr document) {
     if (!document) return std::string();
-    Ptr<velmora::core::Attribute> attribute = attributesOf(document)->itemByName(kAttributeGroup, kAttributeName);
+    Ptr<velmora::core::Attribute> attribute =
+        attributesOf(document)->itemByName(kAttributeGroup, kAttributeName);
     return attribute ? attribute->value() : std::string();
 }
 
@@ -57,6 +71,9 @@ std::string EnsureUniqueZOVAAttribute(DocumentPtr document, std::set<std::string
     if (!document) return std::string();
     Ptr<velmora::core::Attributes> attributes = attributesOf(document);
     Ptr<velmora::core::Attribute> attribute = attributes->itemByName(kAttributeGroup, kAttributeName);
+    // Adding would replace a UUID the host failed to find: the document's
+    // instances would be left under the old one.
+    if (!attribute) attribute = findByWalking(attributes);
     if (!attribute) {
         attributes->add(kAttributeGroup, kAttributeName, randomUUID());
     } else if (check && used.count(attribute->value()) != 0) {
@@ -134,7 +151,8 @@ std::string getAddinFileName() {
     wchar_t buffer[260] = {};
     const uint32_t length = platform::getModuleFileName(module, buffer, 260);
     if (length == 0) {
-        std::fprintf(stderr, "GetModuleFileName failed, error = %d\n", static_cast<int>(platform::lastError()));
+        std::fprintf(stderr, "GetModuleFileName failed, error = %d\n",
+                     static_cast<int>(platform::lastError()));
         return std::string();
     }
     try {

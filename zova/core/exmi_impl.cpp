@@ -89,6 +89,8 @@ void EXMIimpl::run() {
         }
 
         heartBeat.start();
+        // A button the host missed on the way is set right now.
+        settleSharedButtons();
         log("Started ZOVA AddIn: " + addinName, "ZOVA");
     } catch (const std::exception& e) {
         report(std::string("Failed ") + e.what(), "ZOVA::run");
@@ -97,10 +99,26 @@ void EXMIimpl::run() {
     }
 }
 
+namespace {
+
+// The stop is the host's last chance to let go of what the add-in put into it:
+// handlers it refused to give up during the walks are asked for once more, and
+// the buttons and command definitions that no running command serves go, also
+// when a part of the stop failed.
+void finishStop() noexcept {
+    retryRefusedRemovals();
+    settleSharedButtons();
+    removeLeftoverButtons();
+}
+
+}  // namespace
+
 void EXMIimpl::stop() {
+    bool finished = false;
     try {
         log("Stopping ZOVA AddIn: " + addinName, "ZOVA");
         retryRefusedRemovals();
+        endUnnamedClosedDocuments();
         heartBeat.stop();
 
         auto app = Application::get();
@@ -120,14 +138,15 @@ void EXMIimpl::stop() {
         }
 
         unregisterDocumentHandlers();
-        // Buttons of commands that went while the host could not be reached.
-        removeLeftoverButtons();
+        finished = true;
+        finishStop();
         report("=== Stop ZOVA Addin ===", "ZOVA AddIn: " + addinName);
     } catch (const std::exception& e) {
         report(std::string("Failed ") + e.what(), "ZOVA::stop");
     } catch (...) {
         report(std::string("Failed ") + UnknownException().what(), "ZOVA::stop");
     }
+    if (!finished) finishStop();
     log("============", "========");
     log("============", "========");
 }

@@ -37,6 +37,20 @@ public:
     // Document and workspace handlers: subscribed by run, unsubscribed by stop.
     void registerDocumentHandlers();
     void unregisterDocumentHandlers();
+    // Attaches again a document or workspace handler whose add the host
+    // refused; called at each event the framework handles, a flag test while
+    // none waits. Never throws.
+    void attachPendingDocumentHandlers() noexcept;
+    // What the framework could not finish at an earlier event (the two
+    // above and below), done at the start of each event it handles. Costs
+    // two flag tests while nothing waits. Never throws.
+    void catchUp() noexcept {
+        attachPendingDocumentHandlers();
+        attachRefusedSetupHandlers();
+        endUnnamedClosedDocuments();
+    }
+    // Attaches again the setup handlers whose add the host refused.
+    void attachRefusedSetupHandlers() noexcept;
 
     // Watching one document's CAM setups (null document: nothing happens).
     void registerSetupHandlers(DocumentPtr document);
@@ -48,6 +62,17 @@ public:
     void activateExtensibleMachineInstances(DocumentPtr document, SetupPtr setup);
     void deactivateExtensibleMachineInstances(DocumentPtr document, SetupPtr setup);
     void destroyExtensibleMachineInstances(DocumentPtr document, SetupPtr setup);
+    // Every instance stored under the document UUID, whatever the host says.
+    void destroyDocumentInstances(const std::string& documentUUID);
+
+    // A document is closing whose UUID the host answered with `uuid` (empty
+    // when it could not be read) and whose name is `name`: ends what is still
+    // tracked for it (closed_documents.cpp). Never throws.
+    void endClosedDocument(const std::string& name, const std::string& uuid) noexcept;
+    // A document closed whose tracking could not be ended (the host did not
+    // name it, or not tell it apart): what no open document carries any
+    // longer is ended at the framework's next event.
+    void endUnnamedClosedDocuments() noexcept;
 
     // Machine change detection. Walks over a document's setups read the
     // document's UUID once and pass it as `knownUUID`; null reads it from the
@@ -80,6 +105,12 @@ public:
     std::unique_ptr<DocumentOpenedHandler> documentOpenedHandler;
     std::unique_ptr<DocumentClosingHandler> documentClosingHandler;
     std::unique_ptr<CAMWorkspaceActivatedEventHandler> workspaceActivatedHandler;
+    // A handler above is not attached: the host refused its add.
+    bool documentHandlersPending = false;
+    // A setup-handler bundle holds a handler whose add the host refused.
+    bool setupHandlersPending = false;
+    // A document closed whose tracking could not be ended yet.
+    bool unnamedDocumentClosed = false;
     // onHeartBeat's snapshot of the instances, its storage kept from beat to
     // beat; the beats under way (a hook may start another) and the instances
     // taken out of the registry meanwhile.

@@ -8,8 +8,9 @@ namespace ZOVA {
 namespace {
 
 // Each module that carries the framework has its own list; what the host
-// still holds when the module is unloaded gets a last try, and what it holds
-// even then is never freed: the host may call it until it goes itself.
+// still holds when the module is unloaded gets a last try. What it holds even
+// then goes with the module: its code is unmapped with it, so keeping the
+// objects could not make a later call from the host any safer.
 struct RefusedHandlers {
     std::vector<std::unique_ptr<RefusedHandler>> kept;
     // Plain flag so that the check on every event costs one load.
@@ -31,10 +32,7 @@ struct RefusedHandlers {
         any = !kept.empty();
     }
 
-    ~RefusedHandlers() {
-        retry();
-        for (auto& handler : kept) handler.release();
-    }
+    ~RefusedHandlers() { retry(); }
 };
 
 RefusedHandlers& refused() {

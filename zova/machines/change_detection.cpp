@@ -105,8 +105,13 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, c
     }
 
     log("We already have/have had instances for machinePath = \"" + machinePath + "\"", source);
+    // One identifier in common means the same machine; one that is unknown on
+    // both sides (empty) proves nothing: a setup whose machine is gone, or
+    // whose printer was known by its technology alone, would keep its
+    // instances for good.
+    const auto same = [](const std::string& was, const std::string& now) { return !now.empty() && was == now; };
     if (found->settled &&
-        (found->machineId == machineId || found->vendor == vendor || found->technology == technology)) {
+        (same(found->machineId, machineId) || same(found->vendor, vendor) || same(found->technology, technology))) {
         log("setup passed is still a machine with id: " + machineId + ", vendor \"" + vendor +
                 "\" and technology \"" + technology + "\"",
             source);

@@ -22,6 +22,7 @@ MyHeartBeatEventHandler::MyHeartBeatEventHandler(EXMIimpl* ownerImpl) : owner(ow
 
 void MyHeartBeatEventHandler::notify(const velmora::core::Ptr<velmora::core::CustomEventArgs>&) {
     if (!owner) return;
+    owner->catchUp();
     try {
         owner->onHeartBeat();
     } catch (const std::exception& e) {

@@ -271,6 +271,10 @@ void EXMIimpl::deactivateExtensibleMachineInstances(DocumentPtr document, SetupP
     if (hasOwnPrefix(documentUUID)) deactivation.deactivateTheRest();
 }
 
+void EXMIimpl::destroyDocumentInstances(const std::string& documentUUID) {
+    if (hasOwnPrefix(documentUUID)) destroyTheRest(*this, MachinePaths(documentUUID).ofDocument());
+}
+
 void EXMIimpl::destroyExtensibleMachineInstances(DocumentPtr document, SetupPtr setup) {
     log("", kDestroySource);
     if (!document) return;

@@ -92,6 +92,7 @@ ZOVASetupEventHandler::~ZOVASetupEventHandler() = default;
 
 void ZOVASetupEventHandler::notify(const Ptr<SetupEventArgs>& eventArgs) {
     if (!owner) return;
+    owner->catchUp();
     guardedNotify("ZOVASetupEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
 }
 
@@ -107,6 +108,7 @@ ZOVASetupChangeEventHandler::~ZOVASetupChangeEventHandler() = default;
 
 void ZOVASetupChangeEventHandler::notify(const Ptr<SetupChangeEventArgs>& eventArgs) {
     if (!owner) return;
+    owner->catchUp();
     guardedNotify("ZOVASetupChangeEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
 }
 

@@ -48,6 +48,11 @@ public:
     // can serve teardown paths that must not fail.
     void detachQuietly() noexcept;
 
+    // Whether the host refused an add twice; attachRefused() asks again and
+    // says whether none is left. Never throws.
+    bool pending() const noexcept { return !refusedAdds.empty() || refusedChange; }
+    bool attachRefused() noexcept;
+
     // The six setup event handlers by name.
     std::map<std::string, std::shared_ptr<ZOVASetupEventHandler>> handlers;
     // The setup change handler.
@@ -58,6 +63,9 @@ private:
     // handlers are taken off.
     std::map<std::string, velmora::core::Ptr<velmora::cam::SetupEvent>> events;
     velmora::core::Ptr<velmora::cam::SetupChangeEvent> changeEvent;
+    // The events whose add the host refused, by handler name.
+    std::map<std::string, velmora::core::Ptr<velmora::cam::SetupEvent>> refusedAdds;
+    velmora::core::Ptr<velmora::cam::SetupChangeEvent> refusedChange;
 };
 
 }  // namespace ZOVA

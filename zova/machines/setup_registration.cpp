@@ -47,17 +47,52 @@ void SetupHandlers::attach(const char* name, std::shared_ptr<ZOVASetupEventHandl
     if (!event) throw velmora::core::UnknownException();
     handlers[name] = handler;
     // An add the host refused attached nothing: there is nothing to take off.
-    if (event->add(handler.get())) events[name] = event;
+    // It is asked once more, and then at the framework's next events.
+    if (event->add(handler.get()) || event->add(handler.get())) {
+        events[name] = event;
+    } else {
+        refusedAdds[name] = event;
+    }
 }
 
 void SetupHandlers::attachChangeHandler(std::shared_ptr<ZOVASetupChangeEventHandler> handler,
                                         const Ptr<velmora::cam::SetupChangeEvent>& event) {
     if (!event) throw velmora::core::UnknownException();
     changeHandler = handler;
-    if (event->add(handler.get())) changeEvent = event;
+    if (event->add(handler.get()) || event->add(handler.get())) {
+        changeEvent = event;
+    } else {
+        refusedChange = event;
+    }
+}
+
+bool SetupHandlers::attachRefused() noexcept {
+    try {
+        for (auto refused = refusedAdds.begin(); refused != refusedAdds.end();) {
+            auto handler = handlers.find(refused->first);
+            if (handler == handlers.end() || !handler->second) {
+                refused = refusedAdds.erase(refused);
+            } else if (refused->second->add(handler->second.get())) {
+                events[refused->first] = refused->second;
+                refused = refusedAdds.erase(refused);
+            } else {
+                ++refused;
+            }
+        }
+        if (refusedChange && changeHandler && refusedChange->add(changeHandler.get())) {
+            changeEvent = refusedChange;
+            refusedChange.reset();
+        }
+    } catch (...) {
+        // The host cannot be asked now: the next event asks again.
+    }
+    return !pending();
 }
 
 void SetupHandlers::detachQuietly() noexcept {
+    // What the host never took has nothing to take off.
+    refusedAdds.clear();
+    refusedChange.reset();
     // The events themselves are kept: asking the CAM product for them again
     // could find none (a host fault, a closed document), and a handler left
     // on an event must never be freed.
@@ -119,7 +154,16 @@ void EXMIimpl::registerSetupHandlers(DocumentPtr document) {
         throw;
     }
     setupHandlers[uuid] = bundle;
+    if (bundle->pending()) setupHandlersPending = true;
     log("Registration successfull", source);
+}
+
+void EXMIimpl::attachRefusedSetupHandlers() noexcept {
+    if (!setupHandlersPending) return;
+    bool all = true;
+    for (auto& entry : setupHandlers)
+        if (entry.second && !entry.second->attachRefused()) all = false;
+    setupHandlersPending = !all;
 }
 
 void EXMIimpl::unregisterSetupHandlers(DocumentPtr document) {
