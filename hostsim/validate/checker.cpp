@@ -61,9 +61,14 @@ std::optional<std::string> SessionChecker::startEnvironment(const std::string& n
 }
 
 bool SessionChecker::environmentChanged() const {
-    for (const auto& pair : environment_)
-        if (environmentValue(pair.first.c_str()) != pair.second) return true;
-    return false;
+    // Read once per step boundary: the variables change only in steps.
+    if (environmentRead_ != boundary_) {
+        environmentDiffers_ = false;
+        for (const auto& pair : environment_)
+            if (environmentValue(pair.first.c_str()) != pair.second) environmentDiffers_ = true;
+        environmentRead_ = boundary_;
+    }
+    return environmentDiffers_;
 }
 
 bool SessionChecker::hostFaultInForce() const {
@@ -94,6 +99,7 @@ bool SessionChecker::faultInForce() {
 
 void SessionChecker::beginStep(bool injectsFault, bool raisesEvent) {
     endStep();
+    ++boundary_;
     failuresAnsweredAtStep_ = host_.callFailuresAnswered();
     // The host is as the last step left it (its snapshot still holds).
     steps_.push_back({log_.size(), injectsFault || faultInForce()});
@@ -111,6 +117,7 @@ void SessionChecker::beginStep(bool injectsFault, bool raisesEvent) {
 
 void SessionChecker::endStep() {
     documentsFresh_ = false;
+    ++boundary_;
     if (!steps_.empty() && !steps_.back().explainsFailures) steps_.back().explainsFailures = faultInForce();
     faultSeen_ = faultSeen_ || (!steps_.empty() && steps_.back().explainsFailures);
     if (!stepOpen_) return;

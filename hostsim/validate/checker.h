@@ -165,6 +165,9 @@ private:
     bool faultyMachineFile_ = false;
     std::vector<MachineFamily> families_;
     std::map<std::string, std::optional<std::string>> environment_;
+    int boundary_ = 0;  // counts step boundaries (a step's start and its end)
+    mutable int environmentRead_ = -1;
+    mutable bool environmentDiffers_ = false;
     bool stepOpen_ = false;
     bool stepInjects_ = false;
     bool stepRaises_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "hostsim/control.h"
@@ -76,7 +77,8 @@ private:
             {"machine"},
             {"id=sla-1", "vendor=Resinworks", "technology=SLA", "description=\"Resin printer\""}};
         std::vector<std::string> options;
-        if (!claimed_.empty() && random_.chance(65))
+        lastClaimed_ = !claimed_.empty() && random_.chance(65);
+        if (lastClaimed_)
             options = pick(claimed_);
         else
             options = pick(others);
@@ -334,9 +336,36 @@ private:
     void changeMachine() {
         Document* doc = documentWithSetup();
         if (!doc) return addSetup();
-        const std::string setup = quoteWord(pick(doc->setups));
+        const std::string& name = pick(doc->setups);
+        const std::string setup = quoteWord(name);
         if (random_.chance(10)) return add({"setup", "machine", doc->name, setup, "none"});
         add({"setup", "machine", doc->name, setup}, machineOptions());
+        lastChanged_ = {doc->name, name, lastClaimed_};
+    }
+
+    // From level 8, a user-interface outage may come just as the user gives
+    // the setup whose machine changed last a machine of the other kind
+    // (claimed or not), and the setup is renamed once the outage is over, so
+    // that the add-in meets it again: a machine change the add-in could not
+    // finish must not lose the setup for the session.
+    bool changeBackDuringOutage() {
+        if (request_.level < 8 || claimed_.empty() || !lastChanged_.claimed.has_value() ||
+            !random_.chance(40))
+            return false;
+        const auto doc = std::find_if(open_.begin(), open_.end(),
+                                      [&](const Document& d) { return d.name == lastChanged_.document; });
+        if (doc == open_.end()) return false;
+        const auto setup = std::find(doc->setups.begin(), doc->setups.end(), lastChanged_.setup);
+        if (setup == doc->setups.end()) return false;
+        const bool claim = !*lastChanged_.claimed;
+        add({"setup", "machine", doc->name, quoteWord(*setup)},
+            claim ? pick(claimed_) : std::vector<std::string>{"vendor=Other", "id=1234", "technology=FFF"});
+        add({"ui", "available"});
+        const std::string name = newSetupName();
+        add({"setup", "rename", doc->name, quoteWord(*setup), quoteWord(name)});
+        *setup = name;
+        lastChanged_ = {doc->name, name, claim};
+        return true;
     }
 
     void workspace() {
@@ -492,6 +521,7 @@ private:
                 return add({"export", "works"});
             case 3:
                 add({"ui", "unavailable"});
+                if (changeBackDuringOutage()) return;
                 unwellStep();
                 return add({"ui", "available"});
             case 4:
@@ -524,6 +554,11 @@ private:
     std::map<std::string, Document> saved_;
     std::string active_;
     int documentCount_ = 0, setupCount_ = 0, bodyCount_ = 0;
+    bool lastClaimed_ = false;  // whether the last machine options were a claimed family's
+    struct {
+        std::string document, setup;
+        std::optional<bool> claimed;  // the kind of machine it was given; none yet
+    } lastChanged_;
     bool running_ = true;
 };
 

@@ -15,6 +15,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Failures shrunk per validation; the others are listed by seed.
+constexpr size_t kMostShrunk = 12;
+
 struct Failure {
     uint64_t seed;
     std::string invariant;
@@ -43,6 +46,7 @@ int validateSessions(const SessionsRequest& request) {
     long done = 0;
     uint64_t steps = 0;
     std::vector<Failure> failures;
+    size_t shrinking = 0;
     std::vector<size_t> made(settings.machines.size(), 0);
     bool loadFailed = false;
 
@@ -75,23 +79,31 @@ int validateSessions(const SessionsRequest& request) {
             return false;
         }
         if (!outcome.held) {
+            bool shrink = true;
             {
                 std::lock_guard<std::mutex> lock(mutex);
+                // A failure shrinks for minutes; past a dozen the seeds are
+                // listed, each replayable with --reproduce.
+                shrink = ++shrinking <= kMostShrunk;
                 std::cerr << (terminal ? "\n" : "") << "seed " << seed << ": broken: " << outcome.invariant
-                          << (outcome.detail.empty() ? "" : ": " + outcome.detail) << "; shrinking\n";
+                          << (outcome.detail.empty() ? "" : ": " + outcome.detail)
+                          << (shrink ? "; shrinking" : "; not shrunk") << "\n";
+                if (!shrink) failures.push_back({seed, outcome.invariant, "", session.size()});
             }
-            RunOutcome last = outcome;
-            const auto shrunk =
-                shrinkSession(settings, session, outcome.invariant, work + "-shrink", 800, last);
-            const std::string file = writeShrunkScenario(
-                settings, std::to_string(seed),
-                "seed " + std::to_string(seed) + ", level " + std::to_string(settings.level), shrunk, last,
-                firstBadLine(shrunk, last));
-            fs::remove_all(fs::u8path(work + "-shrink"), ignored);
-            std::lock_guard<std::mutex> lock(mutex);
-            failures.push_back({seed, outcome.invariant, file, shrunk.size()});
-            std::cerr << "seed " << seed << ": " << shrunk.size() << " steps in " << file
-                      << "\n  replay: ostrel-sim --addin " << settings.module << " " << file << "\n";
+            if (shrink) {
+                RunOutcome last = outcome;
+                const auto shrunk =
+                    shrinkSession(settings, session, outcome.invariant, work + "-shrink", 800, last);
+                const std::string file = writeShrunkScenario(
+                    settings, std::to_string(seed),
+                    "seed " + std::to_string(seed) + ", level " + std::to_string(settings.level), shrunk,
+                    last, firstBadLine(shrunk, last));
+                fs::remove_all(fs::u8path(work + "-shrink"), ignored);
+                std::lock_guard<std::mutex> lock(mutex);
+                failures.push_back({seed, outcome.invariant, file, shrunk.size()});
+                std::cerr << "seed " << seed << ": " << shrunk.size() << " steps in " << file
+                          << "\n  replay: ostrel-sim --addin " << settings.module << " " << file << "\n";
+            }
         }
         fs::remove_all(fs::u8path(work), ignored);
         std::lock_guard<std::mutex> lock(mutex);
@@ -111,7 +123,10 @@ int validateSessions(const SessionsRequest& request) {
               << " failed" << std::endl;
     for (const auto& failure : failures)
         std::cout << "  seed " << failure.seed << ": " << failure.invariant << " (" << failure.steps
-                  << " steps): " << failure.file << std::endl;
+                  << " steps"
+                  << (failure.file.empty() ? ", not shrunk): --reproduce " + std::to_string(failure.seed)
+                                           : "): " + failure.file)
+                  << std::endl;
     const bool matched = familiesMadeInstances(settings.machines, made, std::cout);
     if (!failures.empty()) return kValidateBroken;
     return matched ? kValidateHeld : kValidateBadArguments;

@@ -22,6 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr size_t kMostShrunk = 24;
+
 GeneratedStep lineStep(const std::string& text) {
     GeneratedStep step;
     step.words = {text};
@@ -163,20 +165,26 @@ int sweepScenario(const SweepRequest& request) {
     });
 
     // Shrunk: the first failure of each kind (invariant, call and the shape
-    // of what broke), at most a dozen, so that a fault behind many calls
-    // costs one shrinking.
+    // of what broke), so that a fault behind many calls costs one shrinking;
+    // past kMostShrunk kinds the rest are listed unshrunk.
     std::sort(failed.begin(), failed.end(), [](const Failed& a, const Failed& b) {
         return a.ordinal != b.ordinal ? (a.ordinal == 0 ? false : b.ordinal == 0 || a.ordinal < b.ordinal)
                                       : a.name < b.name;
     });
     std::set<std::string> kinds;
-    std::vector<std::string> written;
+    std::vector<std::string> written, unshrunk;
     for (const Failed& play : failed) {
         const std::string name = play.ordinal ? first.callNames[play.ordinal - 1] : play.name;
         const std::string kind =
             play.outcome.invariant + "\n" + name + "\n" + faultShape(play.outcome.detail);
-        if (kinds.count(kind) || kinds.size() >= 12) continue;
+        if (kinds.count(kind)) continue;
         kinds.insert(kind);
+        if (kinds.size() > kMostShrunk) {
+            unshrunk.push_back("host call " +
+                               (play.ordinal ? std::to_string(play.ordinal) + " (" + name + ")" : name) +
+                               ": " + play.outcome.invariant + ": " + play.outcome.detail);
+            continue;
+        }
         std::vector<GeneratedStep> lines;
         std::string origin = "sweep of " + request.scenario + ", host call ";
         if (play.ordinal) {
@@ -210,6 +218,10 @@ int sweepScenario(const SweepRequest& request) {
               << " s (CPU " << pool.cpuShare() << ", up to " << pool.peakJobs() << " runs at once)"
               << std::endl;
     for (const auto& file : written) std::cout << "  " << file << std::endl;
+    if (!unshrunk.empty()) {
+        std::cout << "  " << unshrunk.size() << " more kinds of failure, not shrunk:" << std::endl;
+        for (const auto& failure : unshrunk) std::cout << "    " << failure << std::endl;
+    }
     const bool matched = familiesMadeInstances(settings.machines, made, std::cout);
     if (!failed.empty()) return kValidateBroken;
     return matched ? kValidateHeld : kValidateBadArguments;

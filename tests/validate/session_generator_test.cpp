@@ -33,7 +33,7 @@ const SessionRequest kQuelvar{
 TEST(SessionGenerator, SameSeedSameSessionOnEveryPlatform) {
     const std::string session = text(kQuelvar);
     EXPECT_EQ(session, text(kQuelvar));
-    EXPECT_EQ(fnv1a(session), 2401347896744202539ull) << session.substr(0, 400);
+    EXPECT_EQ(fnv1a(session), 16712067153597863818ull) << session.substr(0, 400);
     SessionRequest other = kQuelvar;
     other.seed = 4243;
     EXPECT_NE(session, text(other));
@@ -73,10 +73,17 @@ TEST(SessionGenerator, FaultsComeWithTheLevel) {
     all.level = 10;
     const std::string stormy = text(all);
     for (const char* fault : faults) EXPECT_NE(stormy.find(fault), std::string::npos) << fault;
+    // A machine change the user interface's outage interrupts, met again after it.
+    const size_t outage = stormy.find("ui unavailable\nsetup machine ");
+    ASSERT_NE(outage, std::string::npos);
+    const size_t back = stormy.find("ui available\nsetup rename ", outage);
+    EXPECT_EQ(back, stormy.find("\n", stormy.find("\n", outage) + 1) + 1);
 }
 
 TEST(SessionGenerator, UsesTheClaimedMachinesAndEveryKindOfStep) {
-    const std::string session = text(kQuelvar);
+    SessionRequest request = kQuelvar;
+    request.steps = 1000;
+    const std::string session = text(request);
     for (const char* expected :
          {"new ", "close ", "activate ", "save ", "open ", "body ", "setup add ", "setup activate ",
           "setup deactivate ", "setup rename ", "setup delete ", "setup machine ", "workspace CAMEnvironment",

@@ -152,26 +152,26 @@ TEST_P(NotOwedTest, WaitingIsNotCounted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, NotOwedTest,
-                         ::testing::Values(NotOwed{"NoInstanceAlive", [](UserViewTest& t) { t.step(); }},
+                         ::testing::Values(NotOwed{"NoInstanceAlive", [](UserViewTest& u) { u.step(); }},
                                            NotOwed{"TheRunFailed",
-                                                   [](UserViewTest& t) {
-                                                       t.step([&] {
-                                                           t.life("created", "u/1");
-                                                           t.line("ZOVA::run", "Failed No App available");
+                                                   [](UserViewTest& u) {
+                                                       u.step([&] {
+                                                           u.life("created", "u/1");
+                                                           u.line("ZOVA::run", "Failed No App available");
                                                        });
                                                    }},
                                            NotOwed{"TheAddInStopped",
-                                                   [](UserViewTest& t) {
-                                                       t.step([&] {
-                                                           t.life("created", "u/1");
-                                                           t.line("ZOVA", "Stopping ZOVA AddIn: Test");
+                                                   [](UserViewTest& u) {
+                                                       u.step([&] {
+                                                           u.life("created", "u/1");
+                                                           u.line("ZOVA", "Stopping ZOVA AddIn: Test");
                                                        });
                                                    }},
                                            NotOwed{"TheApplicationIsAway",
-                                                   [](UserViewTest& t) {
-                                                       t.step([&] {
-                                                           t.life("created", "u/1");
-                                                           t.host.setApplicationAvailable(false);
+                                                   [](UserViewTest& u) {
+                                                       u.step([&] {
+                                                           u.life("created", "u/1");
+                                                           u.host.setApplicationAvailable(false);
                                                        });
                                                    }}),
                          [](const ::testing::TestParamInfo<NotOwed>& param) {
@@ -226,35 +226,35 @@ INSTANTIATE_TEST_SUITE_P(
     Sessions, MismatchTest,
     ::testing::Values(
         Mismatch{"ClosedDocumentKeepsItsInstance",
-                 [](UserViewTest& t) { t.step([&] { t.host.closeDocument("D"); }); },
+                 [](UserViewTest& u) { u.step([&] { u.host.closeDocument("D"); }); },
                  "instance \"u/1\" of a closed document"},
         Mismatch{"DeletedSetupKeepsItsInstance",
-                 [](UserViewTest& t) { t.step([&] { t.host.deleteSetup("D", "Print"); }); },
+                 [](UserViewTest& u) { u.step([&] { u.host.deleteSetup("D", "Print"); }); },
                  "instance \"u/1\" of a deleted setup of \"D\""},
         Mismatch{"MachineGoneInstanceStays",
-                 [](UserViewTest& t) { t.step([&] { t.host.changeMachine("D", "Print", std::nullopt); }); },
+                 [](UserViewTest& u) { u.step([&] { u.host.changeMachine("D", "Print", std::nullopt); }); },
                  "setup \"Print\" of \"D\": 1 instance(s) alive, 0 expected"},
         Mismatch{"InstanceWithoutDocumentIdentity",
-                 [](UserViewTest& t) { t.step([&] { t.life("created", "/1"); }); },
+                 [](UserViewTest& u) { u.step([&] { u.life("created", "/1"); }); },
                  "instance \"/1\" belongs to no document identity"},
         Mismatch{"InstanceOfAnotherDocumentsSetup",
-                 [](UserViewTest& t) { t.step([&] { t.life("created", "u/7"); }); },
+                 [](UserViewTest& u) { u.step([&] { u.life("created", "u/7"); }); },
                  "instance \"u/7\" names no setup of \"D\""},
         Mismatch{"InstanceAfterTheStop",
-                 [](UserViewTest& t) { t.step([&] { t.line("ZOVA", "Stopping ZOVA AddIn: Test"); }); },
+                 [](UserViewTest& u) { u.step([&] { u.line("ZOVA", "Stopping ZOVA AddIn: Test"); }); },
                  "instance \"u/1\" alive while the add-in is stopped"},
         Mismatch{"SetupChangedUnderAFaultIsNotJudged",
-                 [](UserViewTest& t) {
-                     t.step([&] {
-                         t.host.setUserInterfaceAvailable(false);
-                         t.host.addSetup("D", std::string("Second"), UserViewTest::printer());
+                 [](UserViewTest& u) {
+                     u.step([&] {
+                         u.host.setUserInterfaceAvailable(false);
+                         u.host.addSetup("D", std::string("Second"), UserViewTest::printer());
                      });
-                     t.step([&] { t.host.setUserInterfaceAvailable(true); });
-                     t.step();
+                     u.step([&] { u.host.setUserInterfaceAvailable(true); });
+                     u.step();
                  },
                  ""},
         Mismatch{"ItsNextCleanChangeJudgesItAgain",
-                 [](UserViewTest& t) {
+                 [](UserViewTest& u) {
                      // The add-in hears the changes (only then is it judged after a fault).
                      static ChangeListener heard;
                      auto app = velmora::core::Application::get();
@@ -263,45 +263,45 @@ INSTANTIATE_TEST_SUITE_P(
                                     ->itemByProductType("CAMProductType")
                                     .cast<velmora::cam::CAM>();
                      cam->setupChanged()->add(&heard);
-                     t.step([&] {
-                         t.host.failCall("Setups.item", 1);
-                         t.host.addSetup("D", std::string("Second"), UserViewTest::printer());
+                     u.step([&] {
+                         u.host.failCall("Setups.item", 1);
+                         u.host.addSetup("D", std::string("Second"), UserViewTest::printer());
                      });
-                     t.step([&] {
-                         t.host.endCallFailures();
-                         t.host.renameSetup("D", "Second", "Third");
+                     u.step([&] {
+                         u.host.endCallFailures();
+                         u.host.renameSetup("D", "Second", "Third");
                      });
-                     t.step([&] { t.host.renameSetup("D", "Third", "Fourth"); });
+                     u.step([&] { u.host.renameSetup("D", "Third", "Fourth"); });
                  },
                  "setup \"Fourth\" of \"D\": no instance alive, 1 expected"},
         Mismatch{"AnEventWithoutASetupLeavesEverySetupUnjudged",
-                 [](UserViewTest& t) {
+                 [](UserViewTest& u) {
                      // `setup raise D setupDestroying` while another document is active.
-                     t.step([&] { t.host.createDocument("E"); });
-                     t.checker.beginStep(true, true);
-                     t.life("beforeDestroy", "u/1");
-                     t.life("destroyed", "u/1");
-                     t.checker.endStep();
-                     t.step();
+                     u.step([&] { u.host.createDocument("E"); });
+                     u.checker.beginStep(true, true);
+                     u.life("beforeDestroy", "u/1");
+                     u.life("destroyed", "u/1");
+                     u.checker.endStep();
+                     u.step();
                  },
                  ""},
         Mismatch{"ADocumentWithAFaultyMachineFileIsNotJudged",
-                 [](UserViewTest& t) {
-                     t.step([&] {
+                 [](UserViewTest& u) {
+                     u.step([&] {
                          auto broken = UserViewTest::printer();
                          broken.writeFails = true;
-                         t.host.addSetup("D", std::string("Broken"), broken);
-                         t.host.addSetup("D", std::string("Second"), UserViewTest::printer());
+                         u.host.addSetup("D", std::string("Broken"), broken);
+                         u.host.addSetup("D", std::string("Second"), UserViewTest::printer());
                      });
                  },
                  ""},
         Mismatch{"AMachineNoFamilyDescribesIsNotJudged",
-                 [](UserViewTest& t) {
-                     t.step([&] {
+                 [](UserViewTest& u) {
+                     u.step([&] {
                          hostsim::MachineSpec other;
                          other.vendor = "Other";
-                         t.host.addSetup("D", std::string("Mill"), other);
-                         t.life("created", "u/2");
+                         u.host.addSetup("D", std::string("Mill"), other);
+                         u.life("created", "u/2");
                      });
                  },
                  ""}),
