@@ -16,6 +16,7 @@
 
 #include "hostsim/control.h"
 #include "hostsim/host_calls.h"
+#include "hostsim/typing_distance.h"
 
 namespace hostsim {
 namespace {
@@ -148,20 +149,6 @@ std::string lowered(const std::string& text) {
     return out;
 }
 
-// Edits (insert, delete, change, swap of neighbours) that turn `a` into `b`.
-size_t editDistance(const std::string& a, const std::string& b) {
-    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (size_t i = 1; i <= a.size(); ++i)
-        for (size_t j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
-            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-        }
-    return d[a.size()][b.size()];
-}
-
 // The names a typing slip away from `call` (at most three edits, nearest
 // first, at most five); else those it is the end of ("Event.add":
 // SetupEvent.add, ...); else the calls of the class it names.
@@ -169,7 +156,7 @@ std::vector<std::string> nearNames(const std::string& call) {
     const std::string typed = lowered(call);
     std::vector<std::pair<size_t, std::string>> near;
     for (const HostCall& known : kHostCalls) {
-        const size_t distance = editDistance(typed, lowered(known.name));
+        const size_t distance = typingDistance(typed, known.name);
         if (distance <= 3) near.emplace_back(distance, known.name);
     }
     std::stable_sort(near.begin(), near.end(),

@@ -25,13 +25,6 @@ struct Failure {
     size_t steps;
 };
 
-std::string firstBadLine(const std::vector<GeneratedStep>& steps, const RunOutcome& outcome) {
-    if (outcome.badLine > 0 && static_cast<size_t>(outcome.badLine) <= steps.size())
-        return "line " + std::to_string(outcome.badLine) + ": " +
-               steps[static_cast<size_t>(outcome.badLine) - 1].text();
-    return "the end of the session (the final stop)";
-}
-
 }  // namespace
 
 int validateSessions(const SessionsRequest& request) {
@@ -97,7 +90,7 @@ int validateSessions(const SessionsRequest& request) {
                 const std::string file = writeShrunkScenario(
                     settings, std::to_string(seed),
                     "seed " + std::to_string(seed) + ", level " + std::to_string(settings.level), shrunk,
-                    last, firstBadLine(shrunk, last));
+                    last);
                 fs::remove_all(fs::u8path(work + "-shrink"), ignored);
                 std::lock_guard<std::mutex> lock(mutex);
                 failures.push_back({seed, outcome.invariant, file, shrunk.size()});

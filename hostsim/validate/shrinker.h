@@ -48,6 +48,6 @@ std::vector<GeneratedStep> shrinkSession(const ValidateSettings& settings, std::
 // the broken invariant; answers its path.
 std::string writeShrunkScenario(const ValidateSettings& settings, const std::string& name,
                                 const std::string& origin, const std::vector<GeneratedStep>& steps,
-                                const RunOutcome& outcome, const std::string& firstBadLine);
+                                const RunOutcome& outcome);
 
 }  // namespace ostrelsim

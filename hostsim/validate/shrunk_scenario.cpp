@@ -77,11 +77,18 @@ std::vector<GeneratedStep> finalStop(const std::vector<GeneratedStep>& steps) {
     return lines;
 }
 
+std::string firstBadLine(const std::vector<GeneratedStep>& steps, const RunOutcome& outcome) {
+    if (outcome.badLine > 0 && static_cast<size_t>(outcome.badLine) <= steps.size())
+        return "line " + std::to_string(outcome.badLine) + ": " +
+               steps[static_cast<size_t>(outcome.badLine) - 1].text();
+    return "the end of the session (the final stop)";
+}
+
 }  // namespace
 
 std::string writeShrunkScenario(const ValidateSettings& settings, const std::string& name,
                                 const std::string& origin, const std::vector<GeneratedStep>& steps,
-                                const RunOutcome& outcome, const std::string& firstBadLine) {
+                                const RunOutcome& outcome) {
     std::vector<GeneratedStep> lines = steps;
     const std::string expectation = expectationFor(outcome.invariant, settings.machines);
     if (!expectation.empty()) {
@@ -98,7 +105,7 @@ std::string writeShrunkScenario(const ValidateSettings& settings, const std::str
     std::string header =
         "# ostrel-sim validate: " + origin + "\n# Broken invariant: " + outcome.invariant + "\n";
     if (!outcome.detail.empty()) header += "#   " + outcome.detail + "\n";
-    header += "# First bad line: " + firstBadLine +
+    header += "# First bad line: " + firstBadLine(steps, outcome) +
               "\n# Replay (with APPDATA, TMP and TEMP pointing into a fresh folder): " + replay + "\n";
 
     // The plain replay must fail the same way; say so when it does not.

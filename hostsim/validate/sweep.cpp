@@ -44,13 +44,6 @@ struct Failed {
     RunOutcome outcome;
 };
 
-std::string firstBadLine(const std::vector<GeneratedStep>& steps, const RunOutcome& outcome) {
-    if (outcome.badLine > 0 && static_cast<size_t>(outcome.badLine) <= steps.size())
-        return "line " + std::to_string(outcome.badLine) + ": " +
-               steps[static_cast<size_t>(outcome.badLine) - 1].text();
-    return "the end of the session (the final stop)";
-}
-
 }  // namespace
 
 std::vector<GeneratedStep> failingCallAt(const std::vector<GeneratedStep>& steps, uint64_t ordinal,
@@ -207,7 +200,7 @@ int sweepScenario(const SweepRequest& request) {
             settings,
             "sweep-" + stem + "-" +
                 (play.ordinal ? "call-" + std::to_string(play.ordinal) : "heartbeat-" + name),
-            origin, lines, last, firstBadLine(lines, last));
+            origin, lines, last);
         written.push_back(file);
         std::cerr << "  " << lines.size() << " steps in " << file << "\n";
     }

@@ -10,16 +10,7 @@ if(CROSS)
   return()
 endif()
 
-file(REMOVE_RECURSE "${WORK}")
-set(prefix "${WORK}/prefix")
-foreach(component SDK Simulator)
-  execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}" --component ${component}
-                  RESULT_VARIABLE status OUTPUT_QUIET)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "installing the ${component} component failed (${status})")
-  endif()
-endforeach()
-set(sim "${prefix}/bin/ostrel-sim")
+include("${CMAKE_CURRENT_LIST_DIR}/installed_sdk.cmake")
 
 # A vendor with a blank and quotes: it must reach the C++ source, the scenario
 # and the README's command intact.
@@ -41,18 +32,7 @@ if(named EQUAL -1)
   message(FATAL_ERROR "the README does not name the SDK the project was made with:\n${readme}")
 endif()
 
-execute_process(COMMAND "${CMAKE_COMMAND}" -S "${project}" -B "${project}/build" "-DCMAKE_PREFIX_PATH=${prefix}"
-                        "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
-                        "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wshadow -Werror"
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "configuring the new project against the installed SDK failed:\n${output}")
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" --build "${project}/build"
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "building the new project against the installed SDK failed:\n${output}")
-endif()
+build_project("the new project" "${project}" "${project}/build" "-DCMAKE_CXX_FLAGS=-Wall -Wextra -Wshadow -Werror")
 file(GLOB module "${project}/build/ResinWorks.*")
 list(FILTER module INCLUDE REGEX "\\.(so|dll)$")
 if(NOT module)

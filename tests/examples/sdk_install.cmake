@@ -14,15 +14,7 @@ if(CROSS)
   return()
 endif()
 
-file(REMOVE_RECURSE "${WORK}")
-set(prefix "${WORK}/prefix")
-foreach(component SDK Simulator)
-  execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}" --component ${component}
-                  RESULT_VARIABLE status OUTPUT_QUIET)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "installing the ${component} component failed (${status})")
-  endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/installed_sdk.cmake")
 
 # Public headers in, internals out.
 foreach(file include/zova/zova.h include/zova/version.h include/zova/machines/extensible_machine.h
@@ -43,20 +35,6 @@ foreach(file include/zova/core/exmi_impl.h include/zova/machines/heartbeat.h inc
   endif()
 endforeach()
 
-function(build_project name source)
-  execute_process(COMMAND "${CMAKE_COMMAND}" -S "${source}" -B "${WORK}/${name}" "-DCMAKE_PREFIX_PATH=${prefix}"
-                          "-DCMAKE_CXX_COMPILER=${CXX}" "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "configuring ${name} against the installed SDK failed:\n${output}")
-  endif()
-  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${WORK}/${name}"
-                  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "building ${name} against the installed SDK failed:\n${output}")
-  endif()
-endfunction()
-
 # Each installed header alone, through ZOVA::zova: one that includes a header
 # the SDK does not ship fails here.
 file(GLOB_RECURSE headers RELATIVE "${prefix}/include" "${prefix}/include/*.h")
@@ -74,12 +52,12 @@ add_library(installed_headers OBJECT ${sources})
 target_compile_options(installed_headers PRIVATE -Wall -Wextra -Werror)
 target_link_libraries(installed_headers PRIVATE ZOVA::zova)
 ")
-build_project(headers "${WORK}/headers-src")
+build_project(headers "${WORK}/headers-src" "${WORK}/headers")
 
 # The example as the prefix ships it, copied where the implementer works.
 set(example "${WORK}/acme_printer")
 file(COPY "${prefix}/share/zova/examples/acme_printer/" DESTINATION "${example}")
-build_project(acme "${example}")
+build_project(acme "${example}" "${WORK}/acme")
 file(GLOB module "${WORK}/acme/AcmePrinterAddIn.*")
 if(NOT module)
   message(FATAL_ERROR "the example built no AcmePrinterAddIn module")
@@ -112,7 +90,7 @@ foreach(round 1 2)
 endforeach()
 
 # A few random sessions with the installed validator.
-execute_process(COMMAND "${prefix}/bin/ostrel-sim" validate --addin "${module}" --machine "vendor=Acme id=acme-1"
+execute_process(COMMAND "${sim}" validate --addin "${module}" --machine "vendor=Acme id=acme-1"
                         --seed 20261213 --runs 3 --steps 100 --timeout 300 --out "${WORK}/validate"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0 OR NOT "${output}${errors}" MATCHES "3 runs, 300 steps in [^\n]* 0 failed")
@@ -120,7 +98,7 @@ if(NOT status EQUAL 0 OR NOT "${output}${errors}" MATCHES "3 runs, 300 steps in 
 endif()
 
 file(MAKE_DIRECTORY "${WORK}/run")
-execute_process(COMMAND "${prefix}/bin/ostrel-sim" --addin "${module}" --quiet "${example}/acme.scenario"
+execute_process(COMMAND "${sim}" --addin "${module}" --quiet "${example}/acme.scenario"
                 WORKING_DIRECTORY "${WORK}/run"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 if(NOT status EQUAL 0)
@@ -148,7 +126,7 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "installing the QuelvarAddIn component failed (${status})")
 endif()
 file(GLOB product "${prefix}/QuelvarAddIn/QuelvarAddIn.*")
-execute_process(COMMAND "${prefix}/bin/ostrel-sim" --addin "${product}" --addin "${module}" --quiet
+execute_process(COMMAND "${sim}" --addin "${product}" --addin "${module}" --quiet
                         "${prefix}/share/zova/examples/side-by-side.scenario"
                 WORKING_DIRECTORY "${WORK}/run"
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)

@@ -66,9 +66,12 @@ bool claimedByQuelvar(const MachineIdentity& identity) {
 }
 
 bool sameMachine(const MachineIdentity& a, const MachineIdentity& b) {
-    // A text unknown on both sides (empty) is nothing in common.
-    const auto same = [](const std::string& was, const std::string& now) { return !now.empty() && was == now; };
-    return same(a.id, b.id) || same(a.vendor, b.vendor) || same(a.technology, b.technology);
+    // A text unknown on both sides (empty, or no technology named) is nothing in common.
+    const auto same = [](const std::string& was, const std::string& now) {
+        return !now.empty() && was == now;
+    };
+    return same(a.id, b.id) || same(a.vendor, b.vendor) ||
+           (b.technology != kNoTechnology && same(a.technology, b.technology));
 }
 
 }  // namespace productmodel

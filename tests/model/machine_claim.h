@@ -35,7 +35,8 @@ bool wellFormedMachineFile(const std::string& rawOption);
 bool claimedByQuelvar(const MachineIdentity& identity);
 
 // The add-in keeps a setup's instances while its machine shares the id, the
-// vendor or the technology with the machine it last read for that setup.
+// vendor or the technology with the machine it last read for that setup; a
+// text unknown on both sides (empty, or no technology named) is not shared.
 bool sameMachine(const MachineIdentity& a, const MachineIdentity& b);
 
 }  // namespace productmodel

@@ -75,12 +75,16 @@ TEST(MachineClaim, AMachineIsTheSameWhileItSharesOneOfItsThreeTexts) {
     const MachineIdentity printer{"893a0f43-8e63-4afd-ba1f-c6eb4326140d", "Quelvar", "PLX"};
     EXPECT_TRUE(productmodel::sameMachine(printer, {"other", "Quelvar", "FFF"}));
     EXPECT_TRUE(productmodel::sameMachine(printer, {"893a0f43-8e63-4afd-ba1f-c6eb4326140d", "", ""}));
-    EXPECT_TRUE(
+    // Texts unknown on both sides are nothing in common: a printer known by its
+    // technology alone is another machine once the setup has none, and a
+    // printer known by its id is another machine than a mill though neither
+    // machine file names a technology.
+    EXPECT_FALSE(productmodel::sameMachine({"", "", "PLX"}, {"", "", ""}));
+    EXPECT_FALSE(
         productmodel::sameMachine({"mill-3", "Millers", "NO-ADDITIVE-TECHNOLOGY"},
                                   {"893a0f43-8e63-4afd-ba1f-c6eb4326140d", "", "NO-ADDITIVE-TECHNOLOGY"}));
-    // Texts unknown on both sides are nothing in common: a printer known by its
-    // technology alone is another machine once the setup has none.
-    EXPECT_FALSE(productmodel::sameMachine({"", "", "PLX"}, {"", "", ""}));
+    EXPECT_TRUE(productmodel::sameMachine({"mill-3", "Millers", "NO-ADDITIVE-TECHNOLOGY"},
+                                          {"mill-4", "Millers", "NO-ADDITIVE-TECHNOLOGY"}));
     // The id is compared exactly here, unlike the definition's claim.
     EXPECT_FALSE(
         productmodel::sameMachine(printer, {"893A0F43-8E63-4AFD-BA1F-C6EB4326140D", "Other", "FFF"}));

@@ -331,17 +331,21 @@ void claimSharedButtons(const std::string& documentUUID) noexcept {
     for (CommandBase* command : claims) command->run();
 }
 
-void removeLeftoverButtons() noexcept {
+namespace {
+
+// Sets right each button that `pick` chooses (`setRight` answers whether the
+// host now shows what it should), then forgets the buttons that nobody serves
+// and the host no longer shows.
+template <typename Pick, typename SetRight>
+void walkButtons(Pick pick, SetRight setRight) noexcept {
     Buttons* all = buttons();
     if (!all) return;
     bool stillUnsettled = false;
     for (auto it = all->byId.begin(); it != all->byId.end();) {
         Button& button = it->second;
-        bool served = false;
-        for (const auto& member : button.members) served = served || member.running;
-        if (button.inHost && !served) {
+        if (pick(button)) {
             try {
-                button.unsettled = !takeOut(button, it->first, true);
+                button.unsettled = !setRight(button, it->first);
             } catch (...) {
                 // Still out of reach: the next event or stop tries again.
                 button.unsettled = true;
@@ -357,29 +361,22 @@ void removeLeftoverButtons() noexcept {
     anyUnsettled = stillUnsettled;
 }
 
+}  // namespace
+
+void removeLeftoverButtons() noexcept {
+    walkButtons(
+        [](const Button& button) {
+            bool served = false;
+            for (const auto& member : button.members) served = served || member.running;
+            return button.inHost && !served;
+        },
+        [](Button& button, const std::string& id) { return takeOut(button, id, true); });
+}
+
 void settleSharedButtons() noexcept {
     if (!anyUnsettled) return;
-    Buttons* all = buttons();
-    if (!all) return;
-    bool stillUnsettled = false;
-    for (auto it = all->byId.begin(); it != all->byId.end();) {
-        Button& button = it->second;
-        if (button.unsettled) {
-            try {
-                button.unsettled = !reconcile(button, it->first, nullptr);
-            } catch (...) {
-                // Still out of reach: the next event tries again.
-                button.unsettled = true;
-            }
-            stillUnsettled = stillUnsettled || button.unsettled;
-        }
-        if (button.members.empty() && !button.inHost) {
-            it = all->byId.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    anyUnsettled = stillUnsettled;
+    walkButtons([](const Button& button) { return button.unsettled; },
+                [](Button& button, const std::string& id) { return reconcile(button, id, nullptr); });
 }
 
 }  // namespace ZOVA

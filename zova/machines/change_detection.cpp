@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "zova/core/exmi_impl.h"
+#include "zova/machines/machine_instance_entry.h"
 #include "zova/machines/machine_technology.h"
 #include "zova/util/log.h"
 
@@ -106,12 +107,12 @@ void EXMIimpl::handlePotentialNewMachine(DocumentPtr document, SetupPtr setup, c
 
     log("We already have/have had instances for machinePath = \"" + machinePath + "\"", source);
     // One identifier in common means the same machine; one that is unknown on
-    // both sides (empty) proves nothing: a setup whose machine is gone, or
-    // whose printer was known by its technology alone, would keep its
-    // instances for good.
+    // both sides (empty, or a machine file that names no technology) proves
+    // nothing: a setup whose machine is gone, or whose printer was known by
+    // one identifier alone, would keep or lack its instances for good.
     const auto same = [](const std::string& was, const std::string& now) { return !now.empty() && was == now; };
-    if (found->settled &&
-        (same(found->machineId, machineId) || same(found->vendor, vendor) || same(found->technology, technology))) {
+    const bool sameTechnology = technology != kNoAdditiveTechnology && same(found->technology, technology);
+    if (found->settled && (same(found->machineId, machineId) || same(found->vendor, vendor) || sameTechnology)) {
         log("setup passed is still a machine with id: " + machineId + ", vendor \"" + vendor +
                 "\" and technology \"" + technology + "\"",
             source);
