@@ -48,8 +48,6 @@ constexpr intptr_t kBadFormat = 11;    // ERROR_BAD_FORMAT
 
 intptr_t resultOf(int error) {
     switch (error) {
-        case 0:
-            return kStarted;
         case ENOENT:
         case ENOTDIR:
         case ENAMETOOLONG:

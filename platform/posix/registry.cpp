@@ -159,7 +159,7 @@ long regOpenLocalMachineKey(const std::wstring& subKey, RegistryKey& key) {
         key = new OpenKey(std::move(found));
         return kRegistrySuccess;
     } catch (const std::exception&) {
-        return kBadDatabase;
+        return kBadDatabase;  // GCOVR_EXCL_LINE: only memory exhaustion throws here
     }
 }
 

@@ -127,23 +127,38 @@ TEST_F(ProcessTest, ProgramsThatCannotStartGiveTheShellsErrors) {
     const fs::path plain = sandbox.root() / "readme.txt";
     testsupport::writeFile(plain, "not a program");
     fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write);
+    // Marked executable, but no format the system runs.
+    const fs::path text = sandbox.root() / "notes.exe";
+    testsupport::writeFile(text, "not a program either");
+    fs::permissions(text, fs::perms::owner_all);
+    // Executable by its mode, but a pipe is no file to run.
+    const fs::path pipe = sandbox.root() / "pipe.exe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0700), 0);
+    const std::wstring loneSurrogate(1, static_cast<wchar_t>(0xD800));
     struct Case {
         const char* name;
-        std::string file, directory;
+        std::wstring file, argument, directory;
         intptr_t result;
     };
     const std::vector<Case> cases = {
-        {"missing", (sandbox.root() / "missing.exe").string(), "", 2},
-        {"empty", "", "", 2},
-        {"bare name nowhere", "zova-no-such-program-anywhere", sandbox.root().string(), 2},
-        {"not executable", plain.string(), "", 5},
-        {"a folder", programFolder().string(), "", 5},
+        {"missing", wide((sandbox.root() / "missing.exe").string()), L"x", L"", 2},
+        {"empty", L"", L"x", L"", 2},
+        {"bare name nowhere", L"zova-no-such-program-anywhere", L"x", wide(sandbox.root().string()), 2},
+        {"not executable", wide(plain.string()), L"x", L"", 5},
+        {"a folder", wide(programFolder().string()), L"x", L"", 5},
+        {"a pipe", wide(pipe.string()), L"x", L"", 5},
+        {"not a program", wide(text.string()), L"x", L"", 11},
         // The start command taken whole, placeholder and all.
-        {"placeholder kept", program().string() + " \"%1\"", "", 2},
+        {"placeholder kept", wide(program().string() + " \"%1\""), L"x", L"", 2},
+        {"name not text", wide(program().string()) + loneSurrogate, L"x", L"", 2},
+        {"argument not text", wide(program().string()), L"x" + loneSurrogate, L"", 2},
+        {"folder not text", wide(program().string()), L"x", wide(sandbox.root().string()) + loneSurrogate, 2},
+        // Longer than the system passes as one argument.
+        {"argument too long", wide(program().string()), std::wstring(300000, L'x'), L"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::shellExecute(L"open", wide(c.file), L"x", wide(c.directory), 5), c.result);
+        EXPECT_EQ(platform::shellExecute(L"open", c.file, c.argument, c.directory, 5), c.result);
     }
     EXPECT_FALSE(fs::exists(record()));
 }

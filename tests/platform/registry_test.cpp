@@ -277,9 +277,52 @@ TEST_F(RegistryFileTest, ReadsUtf8FilesWithAndWithoutByteOrderMark) {
 }
 
 TEST_F(RegistryFileTest, FileThatIsNotTextIsReportedAsDamaged) {
-    write(
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"\xFF\xFE\xFD\"\n");
-    EXPECT_EQ(read(kCommandKey).result, 1009);
+    const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n";
+    // UTF-16LE of the key line, after its byte-order mark.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : key) utf16 += std::string{c, '\0'};
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"not UTF-8", key + "@=\"\xFF\xFE\xFD\"\n"},
+        {"UTF-16 cut in a unit", utf16 + "@"},
+        {"UTF-16 with a lone surrogate", utf16 + std::string("\x00\xD8\n\0", 4)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        write(bytes);
+        EXPECT_EQ(read(kCommandKey).result, 1009);
+    }
+}
+
+// Without ZOVA_REGISTRY (or with it empty) the file lives in the user's
+// configuration folder; without a home folder there is no registry at all.
+TEST_F(RegistryFileTest, FileInTheHomeFolderUnlessNamed) {
+    const auto home = sandbox.root() / "home";
+    std::filesystem::create_directories(home / ".config" / "zova");
+    testsupport::writeFile(home / ".config" / "zova" / "registry.reg",
+                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
+                           "@=\"/opt/lumaret/bin/lumaret\"\n");
+    write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"named\"\n");
+    struct Case {
+        const char* name;
+        std::optional<std::string> registry, home;
+        long result;
+        std::wstring value;
+    };
+    const std::vector<Case> cases = {
+        {"named", file().string(), home.string(), 0, L"named"},
+        {"unset", std::nullopt, home.string(), 0, L"/opt/lumaret/bin/lumaret"},
+        {"empty", "", home.string(), 0, L"/opt/lumaret/bin/lumaret"},
+        {"no home", std::nullopt, std::nullopt, 2, L""},
+        {"empty home", "", "", 2, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.setEnv("ZOVA_REGISTRY", c.registry);
+        sandbox.setEnv("HOME", c.home);
+        const Read value = read(kCommandKey);
+        EXPECT_EQ(value.result, c.result);
+        if (c.result == 0) EXPECT_EQ(value.stored, terminated(c.value));
+    }
 }
 
 TEST_F(RegistryFileTest, MalformedValueLinesAreIgnored) {

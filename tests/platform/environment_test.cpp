@@ -1,0 +1,45 @@
+// Environment variables through the wide reader: a name or value that is not
+// valid text reads as unset rather than as something else.
+#include "platform/environment.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/sandbox.h"
+
+namespace {
+
+TEST(PlatformEnvironment, WideReaderGivesTextOrNothing) {
+    testsupport::Sandbox sandbox;
+    struct Case {
+        const char* name;
+        std::wstring variable;
+        std::optional<std::string> stored;
+        std::optional<std::wstring> read;
+    };
+    const std::vector<Case> cases = {
+        {"text", L"ZOVA_TEST_WIDE", std::string("C:/Users/J\xC3\xBCrgen"),
+         std::wstring(L"C:/Users/J\u00fcrgen")},
+        {"empty", L"ZOVA_TEST_WIDE", std::string(), std::wstring()},
+        {"unset", L"ZOVA_TEST_WIDE", std::nullopt, std::nullopt},
+#if !defined(_WIN32)
+        {"value not UTF-8", L"ZOVA_TEST_WIDE", std::string("/home/\xFF"), std::nullopt},
+#endif
+        {"name not UTF-16", std::wstring(L"ZOVA_TEST_WIDE") + wchar_t(0xD800), std::string("x"),
+         std::nullopt},
+        {"name with '='", L"ZOVA_TEST_WIDE=x", std::string("x"), std::nullopt},
+        {"no name", L"", std::string("x"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.setEnv("ZOVA_TEST_WIDE", c.stored);
+        std::wstring value = L"before";
+        EXPECT_EQ(platform::readEnvironmentW(c.variable, value), c.read.has_value());
+        EXPECT_EQ(value, c.read.value_or(L"before"));
+    }
+}
+
+}  // namespace
