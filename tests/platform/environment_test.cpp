@@ -42,4 +42,32 @@ TEST(PlatformEnvironment, WideReaderGivesTextOrNothing) {
     }
 }
 
+#if !defined(_WIN32)
+// A name the system cannot hold (empty, with "=", cut by a NUL or not text)
+// is refused by every reader and writer, and nothing else is read or set.
+TEST(PlatformEnvironment, NamesTheSystemCannotHoldAreRefused) {
+    testsupport::Sandbox sandbox;
+    sandbox.setEnv("ZOVA_TEST_BAD", std::string("bad"));
+    sandbox.setEnv("ZOVA_TEST_BAD=X", std::nullopt);
+    const std::vector<std::string> names = {"", "ZOVA_TEST_BAD=X", std::string("ZOVA_TEST_BAD\0X", 15)};
+    for (const auto& name : names) {
+        SCOPED_TRACE(name);
+        std::string value = "before";
+        EXPECT_FALSE(platform::readEnvironmentA(name, value));
+        EXPECT_FALSE(platform::readEnvironmentUtf8(name, value));
+        if (name.find('\0') == std::string::npos) {
+            platform::NativeString native;
+            EXPECT_FALSE(platform::readEnvironmentNative(name.c_str(), native));
+        }
+        EXPECT_EQ(value, "before");
+        EXPECT_FALSE(platform::setEnvironment(name, "set"));
+        EXPECT_FALSE(platform::unsetEnvironment(name));
+    }
+    std::string value;
+    EXPECT_FALSE(platform::readEnvironmentUtf8("ZOVA_TEST_\xFF", value));
+    ASSERT_TRUE(platform::readEnvironmentA("ZOVA_TEST_BAD", value));
+    EXPECT_EQ(value, "bad");
+}
+#endif
+
 }  // namespace
