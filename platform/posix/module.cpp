@@ -42,7 +42,9 @@ std::string fullPath(const char* name) {
 
 bool getModuleHandleFromAddress(const void* address, ModuleHandle& module) {
     Dl_info info{};
+    // GCOVR_EXCL_BR_START: a dladdr that succeeds names the base
     if (!address || ::dladdr(address, &info) == 0 || !info.dli_fbase) {
+        // GCOVR_EXCL_BR_STOP
         errno = ENOENT;
         return false;
     }
@@ -61,7 +63,9 @@ uint32_t getModuleFileName(ModuleHandle module, wchar_t* buffer, uint32_t size) 
         path = fullPath(nullptr);
     } else {
         Dl_info info{};
+        // GCOVR_EXCL_BR_START: a dladdr that succeeds names the file
         if (::dladdr(module, &info) == 0 || !info.dli_fname) {
+            // GCOVR_EXCL_BR_STOP
             errno = ENOENT;
             return 0;
         }
