@@ -17,8 +17,7 @@ Sha256Digest sha256(const uint8_t* data, size_t size) {
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1 ||
         EVP_DigestUpdate(context.get(), data, size) != 1 ||
         EVP_DigestFinal_ex(context.get(), digest.data(), &length) != 1 || length != digest.size())
-        throw std::runtime_error(
-            "SHA-256 digest failed");  // GCOVR_EXCL_LINE: only memory exhaustion fails the digest
+        throw std::runtime_error("SHA-256 digest failed");  // GCOVR_EXCL_LINE: only memory exhaustion
     // GCOVR_EXCL_BR_STOP
     return digest;
 }

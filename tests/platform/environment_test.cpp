@@ -23,9 +23,10 @@ TEST(PlatformEnvironment, WideReaderGivesTextOrNothing) {
     const std::vector<Case> cases = {
         {"text", L"ZOVA_TEST_WIDE", std::string("C:/Users/J\xC3\xBCrgen"),
          std::wstring(L"C:/Users/J\u00fcrgen")},
-        {"empty", L"ZOVA_TEST_WIDE", std::string(), std::wstring()},
         {"unset", L"ZOVA_TEST_WIDE", std::nullopt, std::nullopt},
 #if !defined(_WIN32)
+        // Windows keeps no empty variables.
+        {"empty", L"ZOVA_TEST_WIDE", std::string(), std::wstring()},
         {"value not UTF-8", L"ZOVA_TEST_WIDE", std::string("/home/\xFF"), std::nullopt},
 #endif
         {"name not UTF-16", std::wstring(L"ZOVA_TEST_WIDE") + wchar_t(0xD800), std::string("x"),
