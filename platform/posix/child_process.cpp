@@ -61,15 +61,19 @@ ChildResult runChild(const ChildRequest& request) {
     for (;;) {
         const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
         if (done == child) break;
+        // GCOVR_EXCL_BR_START: a wait that does not block is never interrupted
         if (done < 0 && errno != EINTR) {
+            // GCOVR_EXCL_BR_STOP
             result.end = ChildResult::End::Crashed;
             result.code = 0;
             return result;
         }
         if (request.timeout.count() > 0 && std::chrono::steady_clock::now() >= deadline) {
             ::kill(child, SIGKILL);
+            // GCOVR_EXCL_BR_START: only a signal caught during the wait repeats it; no test can time one
             while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
             }
+            // GCOVR_EXCL_BR_STOP
             result.end = ChildResult::End::TimedOut;
             return result;
         }
@@ -83,7 +87,9 @@ ChildResult runChild(const ChildRequest& request) {
         result.code = WEXITSTATUS(status);
     } else {
         result.end = ChildResult::End::Crashed;
+        // GCOVR_EXCL_BR_START: a wait without WUNTRACED reports only exits and signals
         result.code = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+        // GCOVR_EXCL_BR_STOP
     }
     return result;
 }
@@ -91,7 +97,9 @@ ChildResult runChild(const ChildRequest& request) {
 std::string currentExecutablePath() {
     char buffer[PATH_MAX + 1];
     const ssize_t size = ::readlink("/proc/self/exe", buffer, PATH_MAX);
+    // GCOVR_EXCL_BR_START: /proc always names the running program here
     return size > 0 ? std::string(buffer, static_cast<size_t>(size)) : std::string();
+    // GCOVR_EXCL_BR_STOP
 }
 
 }  // namespace platform

@@ -10,8 +10,18 @@
 
 namespace platform {
 
+namespace {
+
+// A name the environment can hold; an embedded NUL would name another
+// variable.
+bool isVariableName(const std::string& name) {
+    return !name.empty() && name.find('=') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
 bool readEnvironmentA(const std::string& name, std::string& value) {
-    if (name.empty() || name.find('=') != std::string::npos) return false;
+    if (!isVariableName(name)) return false;
     const char* found = std::getenv(name.c_str());
     if (!found) return false;
     value = found;
@@ -55,12 +65,12 @@ bool nativeFromUtf8(const std::string& utf8, NativeString& native) {
 }
 
 bool setEnvironment(const std::string& name, const std::string& value) {
-    if (name.empty() || name.find('=') != std::string::npos) return false;
+    if (!isVariableName(name)) return false;
     return ::setenv(name.c_str(), value.c_str(), 1) == 0;
 }
 
 bool unsetEnvironment(const std::string& name) {
-    if (name.empty() || name.find('=') != std::string::npos) return false;
+    if (!isVariableName(name)) return false;
     return ::unsetenv(name.c_str()) == 0;
 }
 

@@ -51,7 +51,7 @@ uint32_t getTempPath(uint32_t bufferLength, wchar_t* buffer) {
         buffer[length] = L'\0';
         return length;
     } catch (const std::exception&) {
-        return 0;
+        return 0;  // GCOVR_EXCL_LINE: only memory exhaustion throws here
     }
 }
 

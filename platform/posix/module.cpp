@@ -32,15 +32,19 @@ std::string fullPath(const char* name) {
     // The main program is named as it was started; the kernel knows better.
     char buffer[PATH_MAX];
     const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    // GCOVR_EXCL_BR_START: /proc always names the running program here
     if (length > 0) return std::string(buffer, static_cast<size_t>(length));
-    return path;
+    // GCOVR_EXCL_BR_STOP
+    return path;  // GCOVR_EXCL_LINE: only without /proc, which always names the running program here
 }
 
 }  // namespace
 
 bool getModuleHandleFromAddress(const void* address, ModuleHandle& module) {
     Dl_info info{};
+    // GCOVR_EXCL_BR_START: a dladdr that succeeds names the base
     if (!address || ::dladdr(address, &info) == 0 || !info.dli_fbase) {
+        // GCOVR_EXCL_BR_STOP
         errno = ENOENT;
         return false;
     }
@@ -59,7 +63,9 @@ uint32_t getModuleFileName(ModuleHandle module, wchar_t* buffer, uint32_t size) 
         path = fullPath(nullptr);
     } else {
         Dl_info info{};
+        // GCOVR_EXCL_BR_START: a dladdr that succeeds names the file
         if (::dladdr(module, &info) == 0 || !info.dli_fname) {
+            // GCOVR_EXCL_BR_STOP
             errno = ENOENT;
             return 0;
         }
@@ -72,10 +78,12 @@ uint32_t getModuleFileName(ModuleHandle module, wchar_t* buffer, uint32_t size) 
         errno = EILSEQ;
         return 0;
     }
+    // GCOVR_EXCL_START: empty only when /proc cannot name the program, and here it always can
     if (wide.empty()) {
         errno = ENOENT;
         return 0;
     }
+    // GCOVR_EXCL_STOP
     // Too small: truncated and terminated, and the buffer's size returned.
     if (wide.size() >= size) {
         wide.copy(buffer, size - 1);

@@ -48,8 +48,6 @@ constexpr intptr_t kBadFormat = 11;    // ERROR_BAD_FORMAT
 
 intptr_t resultOf(int error) {
     switch (error) {
-        case 0:
-            return kStarted;
         case ENOENT:
         case ENOTDIR:
         case ENAMETOOLONG:
@@ -134,10 +132,12 @@ std::string locateProgram(const std::string& file, const std::string& workingFol
 int spawn(const std::string& program, char* const argv[], const std::string& workingFolder, pid_t& child) {
     posix_spawn_file_actions_t actions;
     int error = ::posix_spawn_file_actions_init(&actions);
-    if (error != 0) return error;
+    if (error != 0) return error;  // GCOVR_EXCL_BR_LINE: only memory exhaustion fails the init
     if (!workingFolder.empty())
         error = ::posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    // GCOVR_EXCL_BR_START: adding the folder only records it; it fails only on memory exhaustion
     if (error == 0) error = ::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+    // GCOVR_EXCL_BR_STOP
     ::posix_spawn_file_actions_destroy(&actions);
     return error;
 }
@@ -204,7 +204,9 @@ intptr_t shellExecute(const std::wstring& /*verb: one action exists here, starti
         if (located.empty()) return kFileNotFound;
         if (::access(located.c_str(), F_OK) != 0) return resultOf(errno);
         if (isFolder(located) || ::access(located.c_str(), X_OK) != 0) return kAccessDenied;
+        // GCOVR_EXCL_BR_START: the program was just found in that folder; only a race removes it
         if (!workingFolder.empty() && !isFolder(workingFolder)) return kFileNotFound;
+        // GCOVR_EXCL_BR_STOP
 
         std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>(parameter.c_str()),
                                 nullptr};

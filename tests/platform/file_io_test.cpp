@@ -8,6 +8,14 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
+#endif
+
 #include "platform/environment.h"
 #include "tests/support/sandbox.h"
 
@@ -113,5 +121,68 @@ TEST(PlatformFileIO, NativeEnvironmentValues) {
     EXPECT_FALSE(platform::readEnvironmentUtf8("ZOVA_TEST_NATIVE", utf8));
 #endif
 }
+
+// A NUL inside the name would cut it short and name another file.
+TEST(PlatformFileIO, PathWithANulNamesNoFile) {
+    testsupport::Sandbox sandbox;
+    const platform::NativeString cut = native(sandbox.root() / "log.txt");
+    platform::NativeString withNul = cut;
+    withNul += platform::NativeString(1, 0);
+    withNul += native("tail");
+    std::vector<char> read(3, 'x');
+    EXPECT_FALSE(platform::appendText(withNul, "lost\n", 5));
+    EXPECT_FALSE(platform::writeWholeFile(withNul, "lost", 4));
+    EXPECT_FALSE(std::filesystem::exists(sandbox.root() / "log.txt"));
+
+    testsupport::writeFile(sandbox.root() / "log.txt", "kept");
+    EXPECT_FALSE(platform::readWholeFile(withNul, read));
+    EXPECT_TRUE(read.empty());
+    EXPECT_FALSE(platform::removeFile(withNul));
+    EXPECT_EQ(readFile(sandbox.root() / "log.txt"), "kept");
+}
+
+#if !defined(_WIN32)
+TEST(PlatformFileIO, WriteThatFailsOnTheDeviceIsReported) {
+    // The device that is always full.
+    EXPECT_FALSE(platform::appendText("/dev/full", "lost\n", 5));
+    EXPECT_FALSE(platform::writeWholeFile("/dev/full", "lost", 4));
+}
+
+TEST(PlatformFileIO, ReadThatFailsLeavesNothing) {
+    // Opens, but reading at offset 0 of this process's memory fails.
+    std::vector<char> read(3, 'x');
+    EXPECT_FALSE(platform::readWholeFile("/proc/self/mem", read));
+    EXPECT_TRUE(read.empty());
+}
+
+// A pipe has no size to go by: everything is read up to its end, well past
+// the first buffer.
+TEST(PlatformFileIO, ReadsAPipeToItsEnd) {
+    testsupport::Sandbox sandbox;
+    const auto fifo = sandbox.root() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes(10000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 1);
+    std::thread writer([&] {
+        // Blocks until the reader opens the other end.
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (written <= 0) break;
+            done += static_cast<size_t>(written);
+        }
+        ::close(fd);
+    });
+    std::vector<char> read;
+    const bool readIt = platform::readWholeFile(fifo.string(), read);
+    EXPECT_TRUE(readIt);
+    // Had the reader never opened the pipe, the writer would wait for one.
+    const int release = readIt ? -1 : ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (release >= 0) ::close(release);
+    EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
+}
+#endif
 
 }  // namespace

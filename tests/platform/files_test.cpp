@@ -42,4 +42,20 @@ TEST(PlatformFiles, UnicodePathsNameTheSameFile) {
     EXPECT_FALSE(platform::pathFileExists(std::wstring(1, static_cast<wchar_t>(0xD800))));
 }
 
+#if !defined(_WIN32)
+// A NUL would cut the name short at a file that is there. (The Windows calls
+// take the name up to its NUL, as they are given it.)
+TEST(PlatformFiles, PathWithANulNamesNoFile) {
+    testsupport::Sandbox sandbox;
+    const auto file = sandbox.root() / "x.machine";
+    testsupport::writeFile(file, "<machine/>");
+    std::wstring withNul = wide(file);
+    withNul += L'\0';
+    withNul += L"tail";
+    EXPECT_FALSE(platform::pathFileExists(withNul));
+    EXPECT_FALSE(platform::deleteFile(withNul));
+    EXPECT_TRUE(std::filesystem::exists(file));
+}
+#endif
+
 }  // namespace

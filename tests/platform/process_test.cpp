@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -112,6 +113,7 @@ TEST_F(ProcessTest, RunsFromTheGivenFolderElseFromTheProgramsFolder) {
         {"missing folder", program().string(), (sandbox.root() / "gone").string(), programFolder()},
         {"bare name found in the folder", "lumaret", programFolder().string(), programFolder()},
         {"relative to the folder", "Lumaret Build Manager/lumaret", sandbox.root().string(), sandbox.root()},
+        {"folder given with its separator", "lumaret", programFolder().string() + "/", programFolder()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,23 +129,78 @@ TEST_F(ProcessTest, ProgramsThatCannotStartGiveTheShellsErrors) {
     const fs::path plain = sandbox.root() / "readme.txt";
     testsupport::writeFile(plain, "not a program");
     fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write);
+    // Marked executable, but no format the system runs.
+    const fs::path text = sandbox.root() / "notes.exe";
+    testsupport::writeFile(text, "not a program either");
+    fs::permissions(text, fs::perms::owner_all);
+    // Executable by its mode, but a pipe is no file to run.
+    const fs::path pipe = sandbox.root() / "pipe.exe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0700), 0);
+    const std::wstring loneSurrogate(1, static_cast<wchar_t>(0xD800));
     struct Case {
         const char* name;
-        std::string file, directory;
+        std::wstring file, argument, directory;
         intptr_t result;
     };
     const std::vector<Case> cases = {
-        {"missing", (sandbox.root() / "missing.exe").string(), "", 2},
-        {"empty", "", "", 2},
-        {"bare name nowhere", "zova-no-such-program-anywhere", sandbox.root().string(), 2},
-        {"not executable", plain.string(), "", 5},
-        {"a folder", programFolder().string(), "", 5},
+        {"missing", wide((sandbox.root() / "missing.exe").string()), L"x", L"", 2},
+        {"missing at the root", L"/zova-no-such-program", L"x", L"", 2},
+        {"empty", L"", L"x", L"", 2},
+        {"bare name nowhere", L"zova-no-such-program-anywhere", L"x", wide(sandbox.root().string()), 2},
+        {"not executable", wide(plain.string()), L"x", L"", 5},
+        {"a folder", wide(programFolder().string()), L"x", L"", 5},
+        {"a pipe", wide(pipe.string()), L"x", L"", 5},
+        {"not a program", wide(text.string()), L"x", L"", 11},
         // The start command taken whole, placeholder and all.
-        {"placeholder kept", program().string() + " \"%1\"", "", 2},
+        {"placeholder kept", wide(program().string() + " \"%1\""), L"x", L"", 2},
+        {"name not text", wide(program().string()) + loneSurrogate, L"x", L"", 2},
+        // A NUL would cut the name short at a program that is there.
+        {"name with a NUL", wide(program().string()) + L'\0' + L".txt", L"x", L"", 2},
+        {"argument with a NUL", wide(program().string()), std::wstring(L"x\0y", 3), L"", 2},
+        {"argument not text", wide(program().string()), L"x" + loneSurrogate, L"", 2},
+        {"folder not text", wide(program().string()), L"x", wide(sandbox.root().string()) + loneSurrogate, 2},
+        // Longer than the system passes as one argument.
+        {"argument too long", wide(program().string()), std::wstring(300000, L'x'), L"", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(platform::shellExecute(L"open", wide(c.file), L"x", wide(c.directory), 5), c.result);
+        EXPECT_EQ(platform::shellExecute(L"open", c.file, c.argument, c.directory, 5), c.result);
+    }
+    EXPECT_FALSE(fs::exists(record()));
+}
+
+// A bare name without a folder is looked for on PATH, as the shell would, and
+// runs from this program's own folder.
+TEST_F(ProcessTest, BareNameIsFoundOnThePath) {
+    // Earlier on PATH: a folder and a file of the program's name, neither of
+    // which can run.
+    const fs::path notRunnable = sandbox.root() / "plain";
+    fs::create_directories(notRunnable);
+    testsupport::writeFile(notRunnable / "lumaret", "not a program");
+    fs::permissions(notRunnable / "lumaret", fs::perms::owner_read | fs::perms::owner_write);
+    const fs::path folderOfThatName = sandbox.root() / "folders";
+    fs::create_directories(folderOfThatName / "lumaret");
+    struct Case {
+        const char* name;
+        std::optional<std::string> path;
+        intptr_t result;
+    };
+    const std::vector<Case> cases = {
+        {"found after what cannot run",
+         notRunnable.string() + "::" + folderOfThatName.string() + ":" + programFolder().string(), 42},
+        {"not on the path", notRunnable.string(), 2},
+        {"no path at all", std::nullopt, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.setEnv("PATH", c.path);
+        EXPECT_EQ(platform::shellExecute(L"open", L"lumaret", L"x", L"", 5), c.result);
+        if (c.result != 42) continue;
+        const auto parts = waitForRecord(record());
+        ASSERT_EQ(parts.size(), 3u);
+        EXPECT_EQ(fs::canonical(parts[0]), fs::canonical(fs::current_path()));
+        EXPECT_EQ(parts[1], "lumaret");
+        EXPECT_EQ(parts[2], "x");
     }
     EXPECT_FALSE(fs::exists(record()));
 }

@@ -277,18 +277,105 @@ TEST_F(RegistryFileTest, ReadsUtf8FilesWithAndWithoutByteOrderMark) {
 }
 
 TEST_F(RegistryFileTest, FileThatIsNotTextIsReportedAsDamaged) {
-    write(
-        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"\xFF\xFE\xFD\"\n");
-    EXPECT_EQ(read(kCommandKey).result, 1009);
+    const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n";
+    // UTF-16LE of the key line, after its byte-order mark.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : key) utf16 += std::string{c, '\0'};
+    const std::vector<std::pair<const char*, std::string>> files = {
+        {"not UTF-8", key + "@=\"\xFF\xFE\xFD\"\n"},
+        {"UTF-16 cut in a unit", utf16 + "@"},
+        {"UTF-16 with a lone surrogate", utf16 + std::string("\x00\xD8\n\0", 4)},
+        {"half a byte-order mark", "\xFF" + key},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        write(bytes);
+        EXPECT_EQ(read(kCommandKey).result, 1009);
+    }
+}
+
+// Without ZOVA_REGISTRY (or with it empty) the file lives in the user's
+// configuration folder; without a home folder there is no registry at all.
+TEST_F(RegistryFileTest, FileInTheHomeFolderUnlessNamed) {
+    const auto home = sandbox.root() / "home";
+    std::filesystem::create_directories(home / ".config" / "zova");
+    testsupport::writeFile(home / ".config" / "zova" / "registry.reg",
+                           "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
+                           "@=\"/opt/lumaret/bin/lumaret\"\n");
+    write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n@=\"named\"\n");
+    struct Case {
+        const char* name;
+        std::optional<std::string> registry, home;
+        long result;
+        std::wstring value;
+    };
+    const std::vector<Case> cases = {
+        {"named", file().string(), home.string(), 0, L"named"},
+        {"unset", std::nullopt, home.string(), 0, L"/opt/lumaret/bin/lumaret"},
+        {"empty", "", home.string(), 0, L"/opt/lumaret/bin/lumaret"},
+        {"no home", std::nullopt, std::nullopt, 2, L""},
+        {"empty home", "", "", 2, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sandbox.setEnv("ZOVA_REGISTRY", c.registry);
+        sandbox.setEnv("HOME", c.home);
+        const Read value = read(kCommandKey);
+        EXPECT_EQ(value.result, c.result);
+        if (c.result == 0) {
+            EXPECT_EQ(value.stored, terminated(c.value));
+        }
+    }
 }
 
 TEST_F(RegistryFileTest, MalformedValueLinesAreIgnored) {
-    const std::vector<std::string> lines = {"@=\"unterminated", "@=\"text\" trailing", "@=unquoted", "@"};
+    const std::vector<std::string> lines = {
+        "@=\"unterminated", "@=\"text\" trailing", "@=unquoted", "@", "@x=\"text\"", "@=", "@=\"ends in \\"};
     for (const auto& line : lines) {
         SCOPED_TRACE(line);
         write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n" + line + "\n");
         EXPECT_EQ(read(kCommandKey).result, 2);
     }
+}
+// Only \\ and \" are escapes; any other backslash is part of the text, as in
+// a Windows path.
+TEST_F(RegistryFileTest, OtherBackslashesAreKept) {
+    write(
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command]\n"
+        "@=\"C:\\Lumaret\\bin\\lumaret.exe \\\"%1\\\"\"\n");
+    EXPECT_EQ(read(kCommandKey).stored, terminated(L"C:\\Lumaret\\bin\\lumaret.exe \"%1\""));
+}
+
+// Case is folded for ASCII letters only; other characters must match as they are.
+TEST_F(RegistryFileTest, KeyNamesBeyondAsciiLettersMatchExactly) {
+    write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\J\xC3\xBCrgen~Doc\\shell\\open\\command]\n@=\"x\"\n");
+    EXPECT_EQ(read(L"SOFTWARE\\Classes\\j\u00fcrgen~doc\\shell\\open\\command").result, 0);
+    EXPECT_EQ(read(L"SOFTWARE\\Classes\\J\u00dcrgen~Doc\\shell\\open\\command").result, 2);
+    EXPECT_EQ(read(L"SOFTWARE\\Classes\\J\u00fcrgen^Doc\\shell\\open\\command").result, 2);
+}
+
+// A key line without its closing bracket opens no key.
+// A subkey of a key whose name differs only in its last letter makes no
+// parent of the key asked for.
+TEST_F(RegistryFileTest, SubkeyOfAKeyWithAnotherNameIsNoParent) {
+    write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.DocumenX\\shell\\open\\command]\n@=\"x\"\n");
+    EXPECT_EQ(read(L"SOFTWARE\\Classes\\LMR.Document").result, 2);
+    EXPECT_EQ(read(L"SOFTWARE\\Classes\\LMR.DocumenX").result, 2);
+    platform::RegistryKey key = nullptr;
+    EXPECT_EQ(platform::regOpenLocalMachineKey(L"SOFTWARE\\Classes\\LMR.DocumenX", key), 0);
+    platform::regCloseKey(key);
+}
+
+TEST_F(RegistryFileTest, UnclosedKeyLineIsNoKey) {
+    write("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\LMR.Document\\shell\\open\\command\n@=\"x\"\n");
+    EXPECT_EQ(read(kCommandKey).result, 2);
+}
+
+TEST_F(RegistryFileTest, NoKeyHasNoValue) {
+    uint32_t size = 8;
+    uint8_t data[8] = {};
+    EXPECT_EQ(platform::regQueryDefaultValue(nullptr, data, size), 6);
+    platform::regCloseKey(nullptr);
 }
 #endif
 
