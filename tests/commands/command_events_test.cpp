@@ -138,4 +138,51 @@ TEST_F(CommandEventsTest, EmptyEventArgumentsAreReportedUnderEachHandlersNotifyS
     EXPECT_EQ(log.count("CommandBase::onInputChanged", "..."), 1u);
 }
 
+// A hook of the add-in's own code may throw anything, not only a standard
+// exception: the host still gets nothing back, and the log names the handler.
+TEST_F(CommandEventsTest, HookThrowingANonStandardValueIsLoggedAsAnUnknownFailure) {
+    class ThrowingCommand : public ZOVA::CommandBase {
+    public:
+        ThrowingCommand(std::string id, std::string hook)
+            : CommandBase(id, definitionIn("ToolsUtilityPanel", "ToolsTab")), throwingHook(std::move(hook)) {}
+        void onCreate() override { maybeThrow("create"); }
+        void onExecute() override { maybeThrow("execute"); }
+        void onDestroy() override { maybeThrow("destroy"); }
+        void onPreview() override { maybeThrow("preview"); }
+        void onInputChanged() override { maybeThrow("inputChanged"); }
+        void maybeThrow(const std::string& hook) {
+            if (hook == throwingHook) throw 7;
+        }
+        std::string throwingHook;
+    };
+    struct Case {
+        const char* hook;
+        const char* source;
+        bool byClick;  // the host raises it on a click; else it is delivered to the handler directly
+    };
+    const Case cases[] = {
+        {"create", "CommandCreatedHandler::notify", true},
+        {"execute", "CommandExecuteHandler::notify", true},
+        {"destroy", "CommandDestroyHandler::notify", true},
+        {"preview", "CommandExecutePreviewHandler::notify", false},
+        {"inputChanged", "CommandInputChangeHandler::notify", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hook);
+        ThrowingCommand command(std::string("Throws_") + c.hook, c.hook);
+        command.run();
+        log.mark();
+        if (c.byClick) {
+            EXPECT_NO_THROW(host.clickCommand(command.getCommandId()));
+        } else {
+            ZOVA::CommandExecutePreviewHandler preview(&command);
+            ZOVA::CommandInputChangeHandler input(&command);
+            EXPECT_NO_THROW(preview.notify(nullptr));
+            EXPECT_NO_THROW(input.notify(nullptr));
+        }
+        EXPECT_EQ(log.count(c.source, "Failed Unknown exception"), 1u);
+        command.stop();
+    }
+}
+
 }  // namespace

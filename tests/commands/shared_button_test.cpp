@@ -217,4 +217,22 @@ TEST_F(SharedButtonTest, SettlingTriesAgainUntilTheHostIsReachedAndAsksNothingWh
     EXPECT_TRUE(host.messageBoxes().empty());
 }
 
+TEST_F(SharedButtonTest,
+       TheFrameworkStopTakesOutTheDefinitionOfAButtonWhosePanelWentAndAsksAgainWhenRefused) {
+    play("A+");
+    host.removeToolbarPanel("ToolsUtilityPanel");
+    play("A~");
+    ASSERT_TRUE(hasDefinition(host, "Shared")) << "a stop without the panel keeps the definition";
+
+    host.failCall("CommandDefinition.deleteObject", hostsim::Host::kAlways);
+    ZOVA::removeLeftoverButtons();
+    EXPECT_TRUE(hasDefinition(host, "Shared")) << "the host refused to delete it";
+
+    host.endCallFailures();
+    ZOVA::removeLeftoverButtons();
+    EXPECT_FALSE(hasDefinition(host, "Shared"));
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/lifecycle/lifecycle_fixture.h"
+#include "zova/core/refused_handlers.h"
 
 namespace lifecycle {
 namespace {
@@ -361,6 +362,55 @@ TEST_F(DocumentHandlersTest, SubscribingAgainReplacesTheHandlersInsteadOfAddingM
     log.mark();
     host.createDocument("Part");
     EXPECT_EQ(log.messagesFrom("DocumentCreatedHandler::safeNotify").size(), 1u);
+}
+
+// Subscribing again while the host will not let go of the workspace handler:
+// the old one is reported once, kept inert and asked for again later.
+TEST_F(DocumentHandlersTest, AWorkspaceHandlerTheHostKeepsAtASecondSubscriptionIsKeptInertAndLetGoLater) {
+    subscribed();
+    const size_t keptBefore = ZOVA::refusedHandlersKept();
+    host.failCall("WorkspaceEvent.remove", hostsim::Host::kAlways);
+    log.mark();
+
+    impl->registerDocumentHandlers();
+
+    EXPECT_EQ(
+        log.count("ZOVA::removeHandler",
+                  "Failed to remove CAMWorkspaceActivatedEventHandler: the host still holds it; it is kept "
+                  "and removed later"),
+        1u);
+    EXPECT_EQ(host.handlerCount("workspaceActivated"), 2u);
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore + 1);
+    host.createDocument("Part");
+    log.mark();
+    host.activateWorkspace("CAMEnvironment");
+    EXPECT_EQ(log.messagesFrom("CAMWorkspaceActivatedEventHandler::safeNotify").size(), 1u)
+        << "the kept handler does nothing";
+
+    host.endCallFailures();
+    ZOVA::retryRefusedRemovals();
+    EXPECT_EQ(host.handlerCount("workspaceActivated"), 1u);
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore);
+}
+
+// A document handler whose add the host refused is attached at a later event,
+// not at one where the host does not answer.
+TEST_F(DocumentHandlersTest, ARefusedDocumentHandlerIsAttachedAtTheFirstEventTheHostAnswers) {
+    host.failCall("DocumentEvent.add");
+    subscribed();
+    EXPECT_EQ(host.handlerCount("documentActivated"), 0u);
+    EXPECT_EQ(host.totalHandlerCount(), 5u);
+
+    host.failCall("Application.get");
+    impl->catchUp();
+    EXPECT_EQ(host.handlerCount("documentActivated"), 0u);
+
+    host.createDocument("Part");  // reaches the created handler, which catches up first
+    EXPECT_EQ(host.handlerCount("documentActivated"), 1u);
+    log.mark();
+    host.createDocument("Second");
+    EXPECT_EQ(log.messagesFrom("DocumentActivatedHandler::safeNotify"),
+              (std::vector<std::string>{"Document activated: Second; ZOVA-UUID=" + uuidOf("Second")}));
 }
 
 }  // namespace

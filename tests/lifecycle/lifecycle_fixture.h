@@ -29,6 +29,9 @@ struct Probe {
     // Machine paths whose hooks throw.
     std::vector<std::string> throwOnHeartBeat;
     std::vector<std::string> throwOnActivate;
+    // Machine paths whose beforeDestroy throws a value that is no standard
+    // exception, as an implementer's code may.
+    std::vector<std::string> throwOnBeforeDestroy;
     // Called with the machine path at each heartbeat hook, for hooks that
     // reach back into the framework.
     std::function<void(const std::string&)> duringHeartBeat;
@@ -60,6 +63,7 @@ public:
     }
     void beforeDestroy() override {
         ++Probe::instance().beforeDestroy[machinePath()];
+        if (contains(Probe::instance().throwOnBeforeDestroy, machinePath())) throw 7;
         IExtensibleMachine::beforeDestroy();
     }
 };
