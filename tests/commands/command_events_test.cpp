@@ -140,20 +140,25 @@ TEST_F(CommandEventsTest, EmptyEventArgumentsAreReportedUnderEachHandlersNotifyS
 
 // A hook of the add-in's own code may throw anything, not only a standard
 // exception: the host still gets nothing back, and the log names the handler.
-TEST_F(CommandEventsTest, HookThrowingANonStandardValueIsLoggedAsAnUnknownFailure) {
+TEST_F(CommandEventsTest, AThrowingHookIsLoggedAsFailedUnderItsHandler) {
     class ThrowingCommand : public ZOVA::CommandBase {
     public:
-        ThrowingCommand(std::string id, std::string hook)
-            : CommandBase(id, definitionIn("ToolsUtilityPanel", "ToolsTab")), throwingHook(std::move(hook)) {}
+        ThrowingCommand(std::string id, std::string hook, bool standard)
+            : CommandBase(id, definitionIn("ToolsUtilityPanel", "ToolsTab")),
+              throwingHook(std::move(hook)),
+              throwsStandard(standard) {}
         void onCreate() override { maybeThrow("create"); }
         void onExecute() override { maybeThrow("execute"); }
         void onDestroy() override { maybeThrow("destroy"); }
         void onPreview() override { maybeThrow("preview"); }
         void onInputChanged() override { maybeThrow("inputChanged"); }
         void maybeThrow(const std::string& hook) {
-            if (hook == throwingHook) throw 7;
+            if (hook != throwingHook) return;
+            if (throwsStandard) throw std::runtime_error("hook " + hook + " failed");
+            throw 7;
         }
         std::string throwingHook;
+        bool throwsStandard;
     };
     struct Case {
         const char* hook;
@@ -168,20 +173,24 @@ TEST_F(CommandEventsTest, HookThrowingANonStandardValueIsLoggedAsAnUnknownFailur
         {"inputChanged", "CommandInputChangeHandler::notify", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.hook);
-        ThrowingCommand command(std::string("Throws_") + c.hook, c.hook);
-        command.run();
-        log.mark();
-        if (c.byClick) {
-            EXPECT_NO_THROW(host.clickCommand(command.getCommandId()));
-        } else {
-            ZOVA::CommandExecutePreviewHandler preview(&command);
-            ZOVA::CommandInputChangeHandler input(&command);
-            EXPECT_NO_THROW(preview.notify(nullptr));
-            EXPECT_NO_THROW(input.notify(nullptr));
+        for (const bool standard : {true, false}) {
+            SCOPED_TRACE(std::string(c.hook) + (standard ? " standard" : " non-standard"));
+            ThrowingCommand command(std::string("Throws_") + c.hook, c.hook, standard);
+            command.run();
+            log.mark();
+            if (c.byClick) {
+                EXPECT_NO_THROW(host.clickCommand(command.getCommandId()));
+            } else {
+                ZOVA::CommandExecutePreviewHandler preview(&command);
+                ZOVA::CommandInputChangeHandler input(&command);
+                EXPECT_NO_THROW(preview.notify(nullptr));
+                EXPECT_NO_THROW(input.notify(nullptr));
+            }
+            const std::string failed =
+                standard ? std::string("Failed hook ") + c.hook + " failed" : std::string("Failed Unknown exception");
+            EXPECT_EQ(log.messagesFrom(c.source), std::vector<std::string>{failed});
+            command.stop();
         }
-        EXPECT_EQ(log.count(c.source, "Failed Unknown exception"), 1u);
-        command.stop();
     }
 }
 

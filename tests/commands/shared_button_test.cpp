@@ -235,4 +235,16 @@ TEST_F(SharedButtonTest,
     EXPECT_TRUE(host.messageBoxes().empty());
 }
 
+TEST_F(SharedButtonTest, AHandOverWhoseDefinitionDoesNotReadKeepsAHandlerThatReachesTheOwner) {
+    play("A+ B+");
+    host.failCall("CommandDefinitions.itemById", 1);  // the definition the button goes back to A with
+    play("B-");
+    EXPECT_EQ(host.handlerCount("Shared:commandCreated"), 1u);
+    EXPECT_EQ(click(), "A");
+    play("A-");
+    EXPECT_EQ(click(), "none");
+    EXPECT_FALSE(hasDefinition(host, "Shared"));
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
 }  // namespace

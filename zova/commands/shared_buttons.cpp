@@ -324,9 +324,9 @@ void claimSharedButtons(const std::string& documentUUID) noexcept {
             if (latest && (latest->command != button.owner || !button.inHost))
                 claims.push_back(latest->command);
         }
-    } catch (...) {
-        return;  // no memory: the button stays as it is
-    }
+    } catch (...) {  // GCOVR_EXCL_START: only memory exhaustion throws here
+        return;      // no memory: the button stays as it is
+    }                // GCOVR_EXCL_STOP
     // run() asks the host which document is active and reports its failures.
     for (CommandBase* command : claims) command->run();
 }

@@ -317,9 +317,9 @@ void EXMIimpl::attachPendingDocumentHandlers() noexcept {
             if (event) workspaceActivatedHandler->attachTo(event);
             all = static_cast<bool>(workspaceActivatedHandler->event()) && all;
         }
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_START: only memory exhaustion throws here: failures come as empty objects
         all = false;
-    }
+    }  // GCOVR_EXCL_STOP
     documentHandlersPending = !all;
 }
 

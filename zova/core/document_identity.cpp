@@ -144,10 +144,12 @@ std::string getAddinFileName() {
     platform::ModuleHandle module = nullptr;
     // The address of this very function names the module that holds the
     // framework, whichever program loaded it.
+    // GCOVR_EXCL_START: the address of a function of ours always lies in a loaded module
     if (!platform::getModuleHandleFromAddress(reinterpret_cast<const void*>(&getAddinFileName), module)) {
         std::fprintf(stderr, "GetModuleHandle failed, error = %d\n", static_cast<int>(platform::lastError()));
         return std::string();
     }
+    // GCOVR_EXCL_STOP
     wchar_t buffer[260] = {};
     const uint32_t length = platform::getModuleFileName(module, buffer, 260);
     if (length == 0) {

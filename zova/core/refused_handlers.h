@@ -32,9 +32,9 @@ bool removeFromHost(const velmora::core::Ptr<Event>& event, Handler* handler) no
         if (event->remove(handler)) return true;
         if (!event->add(handler)) return false;
         return event->remove(handler);
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_START: the event is checked and its add and remove answer false
         return false;
-    }
+    }  // GCOVR_EXCL_STOP
 }
 
 /// The one "Failed ..." line of a refused removal: "Failed to remove
@@ -66,10 +66,10 @@ void keepRefusedHandler(std::shared_ptr<Handler> handler, velmora::core::Ptr<Eve
         kept->handler = std::move(handler);
         kept->event = std::move(event);
         keepRefusedHandler(std::move(kept));
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_START: only memory exhaustion throws here
         // Out of memory: the handler is let go of rather than freed.
         new (std::nothrow) std::shared_ptr<Handler>(std::move(handler));
-    }
+    }  // GCOVR_EXCL_STOP
 }
 
 /// Asks the host again for every kept handler and frees those it let go of.
