@@ -186,8 +186,8 @@ TEST_F(CommandEventsTest, AThrowingHookIsLoggedAsFailedUnderItsHandler) {
                 EXPECT_NO_THROW(preview.notify(nullptr));
                 EXPECT_NO_THROW(input.notify(nullptr));
             }
-            const std::string failed =
-                standard ? std::string("Failed hook ") + c.hook + " failed" : std::string("Failed Unknown exception");
+            const std::string failed = standard ? std::string("Failed hook ") + c.hook + " failed"
+                                                : std::string("Failed Unknown exception");
             EXPECT_EQ(log.messagesFrom(c.source), std::vector<std::string>{failed});
             command.stop();
         }
