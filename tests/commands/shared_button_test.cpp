@@ -247,4 +247,37 @@ TEST_F(SharedButtonTest, AHandOverWhoseDefinitionDoesNotReadKeepsAHandlerThatRea
     EXPECT_TRUE(host.messageBoxes().empty());
 }
 
+TEST_F(SharedButtonTest, AnActivatedMachineClaimsTheButtonForTheCommandOfItsDocumentThatRanLast) {
+    struct Case {
+        const char* what;
+        const char* steps;  // played while "Active" is the active document
+        const char* activeAtClaim;
+        const char* claimed;  // the document whose machine is activated again
+        const char* clickReaches;
+        bool hostAsked;
+    };
+    const Case cases[] = {
+        {"the running command of the document takes it", "A@other+ B@other+ A-", "Other", "other", "B", true},
+        {"the one of them that ran last", "A@other+ B@other+ A@other+", "Other", "other", "A", true},
+        {"even from a command of no document", "A@other+ B+", "Other", "other", "A", true},
+        {"the owner keeps it without running again", "A@active+ B@other+", "Active", "active", "A", false},
+        {"a document without commands claims nothing", "A+", "Other", "other", "A", false},
+        {"nor does a document without a name", "A@other+ B+", "Other", "", "B", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.steps);
+        host.activateDocument("Active");
+        play(c.steps);
+        host.activateDocument(c.activeAtClaim);
+        const uint64_t calls = host.countedCalls();
+        ZOVA::claimSharedButtons(c.claimed);
+        EXPECT_EQ(host.countedCalls() != calls, c.hostAsked);
+        EXPECT_EQ(click(), c.clickReaches);
+        EXPECT_EQ(host.handlerCount("Shared:commandCreated"), 1u);
+        commands.clear();
+        EXPECT_EQ(host.totalHandlerCount(), 0u);
+    }
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
 }  // namespace

@@ -85,5 +85,37 @@ TEST_F(ClosedDocumentFailuresTest, AClosingDocumentThatCannotBeToldApartEndsNoth
     }
 }
 
+// The open documents are read to tell which tracked UUIDs are still carried;
+// a read that fails ends nothing and is reported with the host's failure.
+TEST_F(ClosedDocumentFailuresTest, AClosingWhoseOpenDocumentsDoNotReadEndsNothing) {
+    struct Case {
+        const char* call;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {"Application.get", "No App available"},
+        {"Application.documents", "Unknown exception"},
+        {"Documents.item", "Unknown exception"},
+        {"Document.attributes", "Unknown exception"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        impl.reset();
+        host.reset();
+        Probe::instance().clear();
+        partWithAPrinter();
+        host.createDocument("Other");
+        log.mark();
+        host.failCall(c.call);
+        impl->endClosedDocument("Part", "");
+        EXPECT_EQ(log.entries(),
+                  (std::vector<testsupport::Entry>{
+                      {kClosingSource,
+                       std::string("Failed to end the instances of document Part: ") + c.failure}}));
+        EXPECT_EQ(impl->machineInstances.size(), 1u);
+        EXPECT_TRUE(Probe::instance().beforeDestroy.empty());
+    }
+}
+
 }  // namespace
 }  // namespace lifecycle

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "tests/lifecycle/lifecycle_fixture.h"
 #include "zova/core/refused_handlers.h"
@@ -393,24 +394,52 @@ TEST_F(DocumentHandlersTest, AWorkspaceHandlerTheHostKeepsAtASecondSubscriptionI
     EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore);
 }
 
-// A document handler whose add the host refused is attached at a later event,
-// not at one where the host does not answer.
-TEST_F(DocumentHandlersTest, ARefusedDocumentHandlerIsAttachedAtTheFirstEventTheHostAnswers) {
-    host.failCall("DocumentEvent.add");
+// Handlers whose add the host refused are attached at a later event, at the
+// first one where the host answers; each event that reaches the framework
+// tries again.
+TEST_F(DocumentHandlersTest, RefusedHandlersAreAttachedAtTheFirstEventTheHostAnswers) {
+    host.failCall("DocumentEvent.add", hostsim::Host::kAlways);
+    host.failCall("WorkspaceEvent.add", hostsim::Host::kAlways);
     subscribed();
-    EXPECT_EQ(host.handlerCount("documentActivated"), 0u);
-    EXPECT_EQ(host.totalHandlerCount(), 5u);
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
 
-    host.failCall("Application.get");
-    impl->catchUp();
-    EXPECT_EQ(host.handlerCount("documentActivated"), 0u);
+    struct Attempt {
+        const char* what;
+        std::function<void()> arrange;
+        size_t attached;
+    };
+    const Attempt attempts[] = {
+        {"the adds are still refused", [] {}, 0},
+        {"no application, then no user interface",
+         [&] {
+             host.endCallFailures();
+             host.failCall("Application.get");
+             host.setUserInterfaceAvailable(false);
+         },
+         0},
+        {"the events do not come",
+         [&] {
+             host.setUserInterfaceAvailable(true);
+             host.failCall("Application.documentActivated");
+             host.failCall("UserInterface.workspaceActivated");
+         },
+         4},
+    };
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(attempt.what);
+        attempt.arrange();
+        impl->catchUp();
+        EXPECT_EQ(host.totalHandlerCount(), attempt.attached);
+    }
 
     host.createDocument("Part");  // reaches the created handler, which catches up first
-    EXPECT_EQ(host.handlerCount("documentActivated"), 1u);
+    EXPECT_EQ(host.totalHandlerCount() - setupHandlerCount("Part"), 6u);
     log.mark();
     host.createDocument("Second");
     EXPECT_EQ(log.messagesFrom("DocumentActivatedHandler::safeNotify"),
               (std::vector<std::string>{"Document activated: Second; ZOVA-UUID=" + uuidOf("Second")}));
+    host.activateWorkspace("CAMEnvironment");
+    EXPECT_EQ(log.messagesFrom("CAMWorkspaceActivatedEventHandler::safeNotify").size(), 1u);
 }
 
 }  // namespace
