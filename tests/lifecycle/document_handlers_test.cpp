@@ -442,5 +442,71 @@ TEST_F(DocumentHandlersTest, RefusedHandlersAreAttachedAtTheFirstEventTheHostAns
     EXPECT_EQ(log.messagesFrom("CAMWorkspaceActivatedEventHandler::safeNotify").size(), 1u);
 }
 
+// A machine's code may throw anything as the CAM workspace takes up the
+// document: the host sees nothing, the log names the event, and nothing is
+// stored for the setup.
+TEST_F(DocumentHandlersTest, AFactoryThrowingAsTheCAMWorkspaceTakesUpTheDocumentIsReported) {
+    host.createDocument("Part");
+    host.addSetup("Part", std::string("Print"), printer());
+    subscribed();
+    Probe::instance().factoryThrows = true;
+    log.mark();
+
+    EXPECT_NO_THROW(host.activateWorkspace("CAMEnvironment"));
+
+    EXPECT_EQ(log.count("ZOVAWorkspaceEventHandler::notify", "Failed Unknown exception"), 1u);
+    EXPECT_TRUE(impl->machineInstances.empty());
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
+// Document handlers the host will not let go of when the framework goes are
+// kept, doing nothing, and taken off once the host lets them go; one whose add
+// the host refused goes without a word.
+TEST_F(DocumentHandlersTest, DocumentHandlersTheHostKeepsWhenTheFrameworkGoesAreKeptInertAndLetGoLater) {
+    host.failCall("DocumentEvent.add");  // the activated handler is never attached
+    subscribed();
+    ASSERT_EQ(host.totalHandlerCount(), 5u);
+    const size_t keptBefore = ZOVA::refusedHandlersKept();
+    host.failCall("DocumentEvent.remove", hostsim::Host::kAlways);
+    log.mark();
+
+    impl.reset();
+
+    std::vector<std::string> refused;
+    for (const char* name : {"DocumentClosingHandler", "DocumentOpenedHandler", "DocumentCreatedHandler",
+                             "DocumentDeactivatingHandler"})
+        refused.push_back(std::string("Failed to remove ") + name +
+                          ": the host still holds it; it is kept and removed later");
+    EXPECT_EQ(log.messagesFrom("ZOVA::removeHandler"), refused);
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore + 4);
+    EXPECT_EQ(host.totalHandlerCount(), 4u) << "the workspace handler went";
+    log.mark();
+    host.createDocument("Part");
+    EXPECT_TRUE(log.entries().empty()) << "the kept handlers do nothing";
+
+    host.endCallFailures();
+    ZOVA::retryRefusedRemovals();
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore);
+}
+
+// A handler whose add the host refused is not on the event: unsubscribing it
+// is no refusal, and nothing is kept.
+TEST_F(DocumentHandlersTest, UnsubscribingHandlersWhoseAddWasRefusedKeepsNothing) {
+    host.failCall("DocumentEvent.add", hostsim::Host::kAlways);
+    subscribed();
+    host.endCallFailures();
+    const size_t keptBefore = ZOVA::refusedHandlersKept();
+    log.mark();
+
+    impl->unregisterDocumentHandlers();
+
+    EXPECT_TRUE(log.messagesFrom("ZOVA::removeHandler").empty());
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore);
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+    EXPECT_FALSE(impl->documentActivatedHandler || impl->documentClosingHandler ||
+                 impl->workspaceActivatedHandler);
+}
+
 }  // namespace
 }  // namespace lifecycle

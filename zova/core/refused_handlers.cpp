@@ -36,7 +36,7 @@ struct RefusedHandlers {
 };
 
 RefusedHandlers& refused() {
-    static RefusedHandlers list;
+    static RefusedHandlers list;  // GCOVR_EXCL_BR_LINE: no constructor here throws
     return list;
 }
 
