@@ -62,7 +62,9 @@ void keepRefusedHandler(std::shared_ptr<Handler> handler, velmora::core::Ptr<Eve
         bool tryRemove() noexcept override { return removeFromHost(event, handler.get()); }
     };
     try {
+        // GCOVR_EXCL_BR_START: only memory exhaustion throws here
         auto kept = std::make_unique<OnEvent>();
+        // GCOVR_EXCL_BR_STOP
         kept->handler = std::move(handler);
         kept->event = std::move(event);
         keepRefusedHandler(std::move(kept));
