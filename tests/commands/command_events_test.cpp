@@ -194,4 +194,22 @@ TEST_F(CommandEventsTest, AThrowingHookIsLoggedAsFailedUnderItsHandler) {
     }
 }
 
+// A handler the host would not add at a click is left out; the click still
+// runs its course and leaves no handler behind nor any complaint.
+TEST_F(CommandEventsTest, AHandlerTheHostWouldNotAddAtAClickIsLeftOut) {
+    RecordingCommand command(host, "Refused");
+    command.run();
+    host.failCall("InputChangedEvent.add");
+    log.mark();
+
+    host.clickCommand("Refused");
+
+    ASSERT_EQ(command.calls.size(), 3u);
+    EXPECT_EQ(command.calls[1], "execute execute=1 destroy=1");
+    EXPECT_EQ(host.handlerCount("command:inputChanged"), 0u);
+    EXPECT_EQ(host.handlerCount("command:execute"), 0u);
+    EXPECT_EQ(host.handlerCount("command:destroy"), 0u);
+    EXPECT_TRUE(log.messagesFrom("ZOVA::removeHandler").empty());
+}
+
 }  // namespace

@@ -299,7 +299,7 @@ CommandBase& commandForClick(CommandBase& clicked) {
     Buttons* all = buttons();
     if (!all) return clicked;  // GCOVR_EXCL_BR_LINE: only at unload; add-ins let go of all at stop
     auto it = all->byId.find(clicked.getCommandId());
-    if (it == all->byId.end()) return clicked;  // GCOVR_EXCL_BR_LINE: its command is a member
+    if (it == all->byId.end()) return clicked;  // GCOVR_EXCL_BR_LINE: the clicked command is a member
     Member* chosen = chooseOwner(it->second);
     return chosen ? *chosen->command : clicked;
 }
