@@ -295,4 +295,33 @@ TEST_F(CommandBaseTest, CommandGoingAfterAFailedStopLeavesNoHandlerAndTakesTheBu
     }
 }
 
+TEST_F(CommandBaseTest, AssignmentTakesTheOldButtonOutAndServesTheOtherCommandsButton) {
+    ZOVA::CommandBase source("Source", definitionIn("ToolsUtilityPanel", "ToolsTab"));
+    ZOVA::CommandBase target("Target", definitionIn("ToolsUtilityPanel", "ToolsTab"));
+    source.run();
+    target.run();
+
+    target = source;
+
+    EXPECT_EQ(target.getCommandId(), "Source");
+    EXPECT_FALSE(control(host, "ToolsUtilityPanel", "Target"));
+    EXPECT_FALSE(hasDefinition(host, "Target"));
+    EXPECT_EQ(host.handlerCount("Target:commandCreated"), 0u);
+
+    target.run();
+    const ZOVA::CommandBase& same = target;
+    target = same;
+    EXPECT_TRUE(control(host, "ToolsUtilityPanel", "Source"))
+        << "assigning a command to itself stops nothing";
+    source.stop();
+    EXPECT_TRUE(control(host, "ToolsUtilityPanel", "Source"))
+        << "the assigned command still serves the button";
+    EXPECT_EQ(host.handlerCount("Source:commandCreated"), 1u);
+
+    target.stop();
+    EXPECT_FALSE(control(host, "ToolsUtilityPanel", "Source"));
+    EXPECT_FALSE(hasDefinition(host, "Source"));
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
 }  // namespace

@@ -138,4 +138,78 @@ TEST_F(CommandEventsTest, EmptyEventArgumentsAreReportedUnderEachHandlersNotifyS
     EXPECT_EQ(log.count("CommandBase::onInputChanged", "..."), 1u);
 }
 
+// A hook of the add-in's own code may throw anything, not only a standard
+// exception: the host still gets nothing back, and the log names the handler.
+TEST_F(CommandEventsTest, AThrowingHookIsLoggedAsFailedUnderItsHandler) {
+    class ThrowingCommand : public ZOVA::CommandBase {
+    public:
+        ThrowingCommand(std::string id, std::string hook, bool standard)
+            : CommandBase(id, definitionIn("ToolsUtilityPanel", "ToolsTab")),
+              throwingHook(std::move(hook)),
+              throwsStandard(standard) {}
+        void onCreate() override { maybeThrow("create"); }
+        void onExecute() override { maybeThrow("execute"); }
+        void onDestroy() override { maybeThrow("destroy"); }
+        void onPreview() override { maybeThrow("preview"); }
+        void onInputChanged() override { maybeThrow("inputChanged"); }
+        void maybeThrow(const std::string& hook) {
+            if (hook != throwingHook) return;
+            if (throwsStandard) throw std::runtime_error("hook " + hook + " failed");
+            throw 7;
+        }
+        std::string throwingHook;
+        bool throwsStandard;
+    };
+    struct Case {
+        const char* hook;
+        const char* source;
+        bool byClick;  // the host raises it on a click; else it is delivered to the handler directly
+    };
+    const Case cases[] = {
+        {"create", "CommandCreatedHandler::notify", true},
+        {"execute", "CommandExecuteHandler::notify", true},
+        {"destroy", "CommandDestroyHandler::notify", true},
+        {"preview", "CommandExecutePreviewHandler::notify", false},
+        {"inputChanged", "CommandInputChangeHandler::notify", false},
+    };
+    for (const auto& c : cases) {
+        for (const bool standard : {true, false}) {
+            SCOPED_TRACE(std::string(c.hook) + (standard ? " standard" : " non-standard"));
+            ThrowingCommand command(std::string("Throws_") + c.hook, c.hook, standard);
+            command.run();
+            log.mark();
+            if (c.byClick) {
+                EXPECT_NO_THROW(host.clickCommand(command.getCommandId()));
+            } else {
+                ZOVA::CommandExecutePreviewHandler preview(&command);
+                ZOVA::CommandInputChangeHandler input(&command);
+                EXPECT_NO_THROW(preview.notify(nullptr));
+                EXPECT_NO_THROW(input.notify(nullptr));
+            }
+            const std::string failed = standard ? std::string("Failed hook ") + c.hook + " failed"
+                                                : std::string("Failed Unknown exception");
+            EXPECT_EQ(log.messagesFrom(c.source), std::vector<std::string>{failed});
+            command.stop();
+        }
+    }
+}
+
+// A handler the host would not add at a click is left out; the click still
+// runs its course and leaves no handler behind nor any complaint.
+TEST_F(CommandEventsTest, AHandlerTheHostWouldNotAddAtAClickIsLeftOut) {
+    RecordingCommand command(host, "Refused");
+    command.run();
+    host.failCall("InputChangedEvent.add");
+    log.mark();
+
+    host.clickCommand("Refused");
+
+    ASSERT_EQ(command.calls.size(), 3u);
+    EXPECT_EQ(command.calls[1], "execute execute=1 destroy=1");
+    EXPECT_EQ(host.handlerCount("command:inputChanged"), 0u);
+    EXPECT_EQ(host.handlerCount("command:execute"), 0u);
+    EXPECT_EQ(host.handlerCount("command:destroy"), 0u);
+    EXPECT_TRUE(log.messagesFrom("ZOVA::removeHandler").empty());
+}
+
 }  // namespace

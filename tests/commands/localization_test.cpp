@@ -1,10 +1,12 @@
 // Localisation files, the language fallback and the lookup of keys.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "tests/support/host_test.h"
+#include "zova/core/document_identity.h"
 #include "zova/util/localization.h"
 #include "zova/util/localization_loading.h"
 
@@ -134,6 +136,17 @@ TEST_F(LocalizationTest, KeysDefinedNowhereReadAsThemselves) {
     EXPECT_EQ(ZOVA::localize("QUELVAR_LUMARET_TOOLTIP"), "QUELVAR_LUMARET_TOOLTIP");
     EXPECT_EQ(ZOVA::localize(""), "");
     EXPECT_TRUE(ZOVA::getLocalizationTable().empty());
+}
+
+// Run by the localization_from_unnamed_path_* tests from a copy of this
+// program under a path it cannot name as text (tests/commands/CMakeLists.txt):
+// the framework has no module name there, and no texts are looked for.
+TEST_F(LocalizationTest, AProgramUnderAPathItCannotNameLoadsNoTexts) {
+    if (!std::getenv("ZOVA_TEST_UNNAMED_PROGRAM")) GTEST_SKIP() << "only from a copy under such a path";
+    EXPECT_EQ(ZOVA::getAddinFileName(), "");
+    Table table;
+    EXPECT_FALSE(ZOVA::loadLocalization(table));
+    EXPECT_TRUE(table.empty());
 }
 
 }  // namespace

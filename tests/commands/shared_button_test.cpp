@@ -217,4 +217,67 @@ TEST_F(SharedButtonTest, SettlingTriesAgainUntilTheHostIsReachedAndAsksNothingWh
     EXPECT_TRUE(host.messageBoxes().empty());
 }
 
+TEST_F(SharedButtonTest,
+       TheFrameworkStopTakesOutTheDefinitionOfAButtonWhosePanelWentAndAsksAgainWhenRefused) {
+    play("A+");
+    host.removeToolbarPanel("ToolsUtilityPanel");
+    play("A~");
+    ASSERT_TRUE(hasDefinition(host, "Shared")) << "a stop without the panel keeps the definition";
+
+    host.failCall("CommandDefinition.deleteObject", hostsim::Host::kAlways);
+    ZOVA::removeLeftoverButtons();
+    EXPECT_TRUE(hasDefinition(host, "Shared")) << "the host refused to delete it";
+
+    host.endCallFailures();
+    ZOVA::removeLeftoverButtons();
+    EXPECT_FALSE(hasDefinition(host, "Shared"));
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
+TEST_F(SharedButtonTest, AHandOverWhoseDefinitionDoesNotReadKeepsAHandlerThatReachesTheOwner) {
+    play("A+ B+");
+    host.failCall("CommandDefinitions.itemById", 1);  // the definition the button goes back to A with
+    play("B-");
+    EXPECT_EQ(host.handlerCount("Shared:commandCreated"), 1u);
+    EXPECT_EQ(click(), "A");
+    play("A-");
+    EXPECT_EQ(click(), "none");
+    EXPECT_FALSE(hasDefinition(host, "Shared"));
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
+TEST_F(SharedButtonTest, AnActivatedMachineClaimsTheButtonForTheCommandOfItsDocumentThatRanLast) {
+    struct Case {
+        const char* what;
+        const char* steps;  // played while "Active" is the active document
+        const char* activeAtClaim;
+        const char* claimed;  // the document whose machine is activated again
+        const char* clickReaches;
+        bool hostAsked;
+    };
+    const Case cases[] = {
+        {"the running command of the document takes it", "A@other+ B@other+ A-", "Other", "other", "B", true},
+        {"the one of them that ran last", "A@other+ B@other+ A@other+", "Other", "other", "A", true},
+        {"even from a command of no document", "A@other+ B+", "Other", "other", "A", true},
+        {"the owner keeps it without running again", "A@active+ B@other+", "Active", "active", "A", false},
+        {"a document without commands claims nothing", "A+", "Other", "other", "A", false},
+        {"nor does a document without a name", "A@other+ B+", "Other", "", "B", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.steps);
+        host.activateDocument("Active");
+        play(c.steps);
+        host.activateDocument(c.activeAtClaim);
+        const uint64_t calls = host.countedCalls();
+        ZOVA::claimSharedButtons(c.claimed);
+        EXPECT_EQ(host.countedCalls() != calls, c.hostAsked);
+        EXPECT_EQ(click(), c.clickReaches);
+        EXPECT_EQ(host.handlerCount("Shared:commandCreated"), 1u);
+        commands.clear();
+        EXPECT_EQ(host.totalHandlerCount(), 0u);
+    }
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
 }  // namespace

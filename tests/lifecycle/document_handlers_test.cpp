@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "tests/lifecycle/lifecycle_fixture.h"
+#include "zova/core/refused_handlers.h"
 
 namespace lifecycle {
 namespace {
@@ -361,6 +363,149 @@ TEST_F(DocumentHandlersTest, SubscribingAgainReplacesTheHandlersInsteadOfAddingM
     log.mark();
     host.createDocument("Part");
     EXPECT_EQ(log.messagesFrom("DocumentCreatedHandler::safeNotify").size(), 1u);
+}
+
+// Subscribing again while the host will not let go of the workspace handler:
+// the old one is reported once, kept inert and asked for again later.
+TEST_F(DocumentHandlersTest, AWorkspaceHandlerTheHostKeepsAtASecondSubscriptionIsKeptInertAndLetGoLater) {
+    subscribed();
+    const size_t keptBefore = ZOVA::refusedHandlersKept();
+    host.failCall("WorkspaceEvent.remove", hostsim::Host::kAlways);
+    log.mark();
+
+    impl->registerDocumentHandlers();
+
+    EXPECT_EQ(
+        log.count("ZOVA::removeHandler",
+                  "Failed to remove CAMWorkspaceActivatedEventHandler: the host still holds it; it is kept "
+                  "and removed later"),
+        1u);
+    EXPECT_EQ(host.handlerCount("workspaceActivated"), 2u);
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore + 1);
+    host.createDocument("Part");
+    log.mark();
+    host.activateWorkspace("CAMEnvironment");
+    EXPECT_EQ(log.messagesFrom("CAMWorkspaceActivatedEventHandler::safeNotify").size(), 1u)
+        << "the kept handler does nothing";
+
+    host.endCallFailures();
+    ZOVA::retryRefusedRemovals();
+    EXPECT_EQ(host.handlerCount("workspaceActivated"), 1u);
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore);
+}
+
+// Handlers whose add the host refused are attached at a later event, at the
+// first one where the host answers; each event that reaches the framework
+// tries again.
+TEST_F(DocumentHandlersTest, RefusedHandlersAreAttachedAtTheFirstEventTheHostAnswers) {
+    host.failCall("DocumentEvent.add", hostsim::Host::kAlways);
+    host.failCall("WorkspaceEvent.add", hostsim::Host::kAlways);
+    subscribed();
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+
+    struct Attempt {
+        const char* what;
+        std::function<void()> arrange;
+        size_t attached;
+    };
+    const Attempt attempts[] = {
+        {"the adds are still refused", [] {}, 0},
+        {"no application, then no user interface",
+         [&] {
+             host.endCallFailures();
+             host.failCall("Application.get");
+             host.setUserInterfaceAvailable(false);
+         },
+         0},
+        {"the events do not come",
+         [&] {
+             host.setUserInterfaceAvailable(true);
+             host.failCall("Application.documentActivated");
+             host.failCall("UserInterface.workspaceActivated");
+         },
+         4},
+    };
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(attempt.what);
+        attempt.arrange();
+        impl->catchUp();
+        EXPECT_EQ(host.totalHandlerCount(), attempt.attached);
+    }
+
+    host.createDocument("Part");  // reaches the created handler, which catches up first
+    EXPECT_EQ(host.totalHandlerCount() - setupHandlerCount("Part"), 6u);
+    log.mark();
+    host.createDocument("Second");
+    EXPECT_EQ(log.messagesFrom("DocumentActivatedHandler::safeNotify"),
+              (std::vector<std::string>{"Document activated: Second; ZOVA-UUID=" + uuidOf("Second")}));
+    host.activateWorkspace("CAMEnvironment");
+    EXPECT_EQ(log.messagesFrom("CAMWorkspaceActivatedEventHandler::safeNotify").size(), 1u);
+}
+
+// A machine's code may throw anything as the CAM workspace takes up the
+// document: the host sees nothing, the log names the event, and nothing is
+// stored for the setup.
+TEST_F(DocumentHandlersTest, AFactoryThrowingAsTheCAMWorkspaceTakesUpTheDocumentIsReported) {
+    host.createDocument("Part");
+    host.addSetup("Part", std::string("Print"), printer());
+    subscribed();
+    Probe::instance().factoryThrows = true;
+    log.mark();
+
+    EXPECT_NO_THROW(host.activateWorkspace("CAMEnvironment"));
+
+    EXPECT_EQ(log.count("ZOVAWorkspaceEventHandler::notify", "Failed Unknown exception"), 1u);
+    EXPECT_TRUE(impl->machineInstances.empty());
+    EXPECT_TRUE(host.messageBoxes().empty());
+}
+
+// Document handlers the host will not let go of when the framework goes are
+// kept, doing nothing, and taken off once the host lets them go; one whose add
+// the host refused goes without a word.
+TEST_F(DocumentHandlersTest, DocumentHandlersTheHostKeepsWhenTheFrameworkGoesAreKeptInertAndLetGoLater) {
+    host.failCall("DocumentEvent.add");  // the activated handler is never attached
+    subscribed();
+    ASSERT_EQ(host.totalHandlerCount(), 5u);
+    const size_t keptBefore = ZOVA::refusedHandlersKept();
+    host.failCall("DocumentEvent.remove", hostsim::Host::kAlways);
+    log.mark();
+
+    impl.reset();
+
+    std::vector<std::string> refused;
+    for (const char* name : {"DocumentClosingHandler", "DocumentOpenedHandler", "DocumentCreatedHandler",
+                             "DocumentDeactivatingHandler"})
+        refused.push_back(std::string("Failed to remove ") + name +
+                          ": the host still holds it; it is kept and removed later");
+    EXPECT_EQ(log.messagesFrom("ZOVA::removeHandler"), refused);
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore + 4);
+    EXPECT_EQ(host.totalHandlerCount(), 4u) << "the workspace handler went";
+    log.mark();
+    host.createDocument("Part");
+    EXPECT_TRUE(log.entries().empty()) << "the kept handlers do nothing";
+
+    host.endCallFailures();
+    ZOVA::retryRefusedRemovals();
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore);
+}
+
+// A handler whose add the host refused is not on the event: unsubscribing it
+// is no refusal, and nothing is kept.
+TEST_F(DocumentHandlersTest, UnsubscribingHandlersWhoseAddWasRefusedKeepsNothing) {
+    host.failCall("DocumentEvent.add", hostsim::Host::kAlways);
+    subscribed();
+    host.endCallFailures();
+    const size_t keptBefore = ZOVA::refusedHandlersKept();
+    log.mark();
+
+    impl->unregisterDocumentHandlers();
+
+    EXPECT_TRUE(log.messagesFrom("ZOVA::removeHandler").empty());
+    EXPECT_EQ(ZOVA::refusedHandlersKept(), keptBefore);
+    EXPECT_EQ(host.totalHandlerCount(), 0u);
+    EXPECT_FALSE(impl->documentActivatedHandler || impl->documentClosingHandler ||
+                 impl->workspaceActivatedHandler);
 }
 
 }  // namespace

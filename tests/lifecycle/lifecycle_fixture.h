@@ -29,6 +29,11 @@ struct Probe {
     // Machine paths whose hooks throw.
     std::vector<std::string> throwOnHeartBeat;
     std::vector<std::string> throwOnActivate;
+    // Machine paths whose beforeDestroy throws a value that is no standard
+    // exception, as an implementer's code may.
+    std::vector<std::string> throwOnBeforeDestroy;
+    // The factory throws a value that is no standard exception.
+    bool factoryThrows = false;
     // Called with the machine path at each heartbeat hook, for hooks that
     // reach back into the framework.
     std::function<void(const std::string&)> duringHeartBeat;
@@ -60,6 +65,7 @@ public:
     }
     void beforeDestroy() override {
         ++Probe::instance().beforeDestroy[machinePath()];
+        if (contains(Probe::instance().throwOnBeforeDestroy, machinePath())) throw 7;
         IExtensibleMachine::beforeDestroy();
     }
 };
@@ -69,6 +75,7 @@ inline ZOVA::MachineDefinition testDefinition() {
     definition.name = "Test Printer";
     definition.machineIds = {kPrinterId};
     definition.factory = [](std::string uuid, int operationId, ZOVA::MachineDefinition self) {
+        if (Probe::instance().factoryThrows) throw 7;
         return new TestMachine(std::move(uuid), operationId, std::move(self));
     };
     return definition;

@@ -30,9 +30,9 @@ void notifyFrame(CommandBase* command, const char* traceSource, const char* noti
             Message(std::string("Failed ") + vc::UnknownException().what(), notifySource, false,
                     vc::CriticalIconType);
         }
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_START: only memory exhaustion makes the report throw
         // Reporting itself failed (no memory): the host still gets no exception.
-    }
+    }  // GCOVR_EXCL_STOP
 }
 
 }  // namespace

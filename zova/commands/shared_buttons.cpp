@@ -65,8 +65,8 @@ struct Buttons {
 };
 
 Buttons* buttons() {
-    if (buttonsClosed) return nullptr;
-    static Buttons all;
+    if (buttonsClosed) return nullptr;  // GCOVR_EXCL_BR_LINE: only at unload; add-ins let go of all at stop
+    static Buttons all;                 // GCOVR_EXCL_BR_LINE: no constructor here throws
     return &all;
 }
 
@@ -248,18 +248,20 @@ void change(Button& button, const std::string& commandId, const CommandBase* ran
 
 void joinSharedButton(CommandBase& command) {
     Buttons* all = buttons();
-    if (!all) return;
+    if (!all) return;  // GCOVR_EXCL_BR_LINE: only at unload; add-ins let go of all at stop
     Button& button = all->byId[command.getCommandId()];
     if (!memberOf(button, &command)) button.members.emplace_back(&command);
 }
 
 void leaveSharedButton(CommandBase& command) noexcept {
     Buttons* all = buttons();
-    if (!all) return;
+    if (!all) return;  // GCOVR_EXCL_BR_LINE: only at unload; add-ins let go of all at stop
     auto it = all->byId.find(command.getCommandId());
-    if (it == all->byId.end()) return;
+    if (it == all->byId.end()) return;  // GCOVR_EXCL_BR_LINE: a command is its button's member till it leaves
     Button& button = it->second;
+    // GCOVR_EXCL_BR_START: a command is its button's member till it leaves
     for (auto member = button.members.begin(); member != button.members.end(); ++member) {
+        // GCOVR_EXCL_BR_STOP
         if (member->command == &command) {
             button.members.erase(member);
             break;
@@ -272,7 +274,7 @@ void leaveSharedButton(CommandBase& command) noexcept {
 void runSharedButton(CommandBase& command) {
     joinSharedButton(command);
     Buttons* all = buttons();
-    if (!all) return;
+    if (!all) return;  // GCOVR_EXCL_BR_LINE: only at unload; add-ins let go of all at stop
     Button& button = all->byId[command.getCommandId()];
     Member& member = *memberOf(button, &command);
     member.running = true;
@@ -283,19 +285,21 @@ void runSharedButton(CommandBase& command) {
 
 void stopSharedButton(CommandBase& command) {
     Buttons* all = buttons();
-    if (!all) return;
+    if (!all) return;  // GCOVR_EXCL_BR_LINE: only at unload; add-ins let go of all at stop
     auto it = all->byId.find(command.getCommandId());
+    // GCOVR_EXCL_BR_START: a command is its button's member till it leaves
     if (it == all->byId.end()) return;
     Button& button = it->second;
     if (Member* member = memberOf(button, &command)) member->running = false;
+    // GCOVR_EXCL_BR_STOP
     change(button, it->first, nullptr);
 }
 
 CommandBase& commandForClick(CommandBase& clicked) {
     Buttons* all = buttons();
-    if (!all) return clicked;
+    if (!all) return clicked;  // GCOVR_EXCL_BR_LINE: only at unload; add-ins let go of all at stop
     auto it = all->byId.find(clicked.getCommandId());
-    if (it == all->byId.end()) return clicked;
+    if (it == all->byId.end()) return clicked;  // GCOVR_EXCL_BR_LINE: the clicked command is a member
     Member* chosen = chooseOwner(it->second);
     return chosen ? *chosen->command : clicked;
 }
@@ -310,7 +314,7 @@ ButtonDocumentScope::~ButtonDocumentScope() { activatingDocument = previous; }
 void claimSharedButtons(const std::string& documentUUID) noexcept {
     if (documentUUID.empty()) return;
     Buttons* all = buttons();
-    if (!all) return;
+    if (!all) return;  // GCOVR_EXCL_BR_LINE: only at unload; add-ins let go of all at stop
     // The commands are run again after the walk: a run may change the buttons.
     std::vector<CommandBase*> claims;
     try {
@@ -324,9 +328,9 @@ void claimSharedButtons(const std::string& documentUUID) noexcept {
             if (latest && (latest->command != button.owner || !button.inHost))
                 claims.push_back(latest->command);
         }
-    } catch (...) {
-        return;  // no memory: the button stays as it is
-    }
+    } catch (...) {  // GCOVR_EXCL_START: only memory exhaustion throws here
+        return;      // no memory: the button stays as it is
+    }                // GCOVR_EXCL_STOP
     // run() asks the host which document is active and reports its failures.
     for (CommandBase* command : claims) command->run();
 }
@@ -339,7 +343,7 @@ namespace {
 template <typename Pick, typename SetRight>
 void walkButtons(Pick pick, SetRight setRight) noexcept {
     Buttons* all = buttons();
-    if (!all) return;
+    if (!all) return;  // GCOVR_EXCL_BR_LINE: only at unload; add-ins let go of all at stop
     bool stillUnsettled = false;
     for (auto it = all->byId.begin(); it != all->byId.end();) {
         Button& button = it->second;

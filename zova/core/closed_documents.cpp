@@ -29,7 +29,9 @@ std::set<std::string> trackedUUIDs(const EXMIimpl& impl) {
     for (const auto& entry : impl.machineInstances) {
         const std::string& path = entry.first;
         const auto slash = path.find('/');
+        // GCOVR_EXCL_BR_START: machine paths are "<uuid>/<operation id>", never without a UUID
         if (slash != std::string::npos && slash > 0) uuids.insert(path.substr(0, slash));
+        // GCOVR_EXCL_BR_STOP
     }
     return uuids;
 }

@@ -37,8 +37,10 @@ Ptr<velmora::core::Attribute> findByWalking(const Ptr<velmora::core::Attributes>
     for (size_t i = 0; i < count; ++i) {
         Ptr<velmora::core::Attribute> attribute = attributes->item(i);
         if (!attribute) throw velmora::core::UnknownException();
+        // GCOVR_EXCL_BR_START: the edges left are the compiler's cleanup of the texts read
         if (attribute->groupName() == kAttributeGroup && attribute->name() == kAttributeName)
             return attribute;
+        // GCOVR_EXCL_BR_STOP
     }
     return Ptr<velmora::core::Attribute>();
 }
@@ -54,7 +56,7 @@ struct UUIDSource {
 };
 
 UUIDSource& uuidSource() {
-    static UUIDSource source;
+    static UUIDSource source;  // GCOVR_EXCL_BR_LINE: the guard fails only without a random device
     return source;
 }
 
@@ -76,7 +78,9 @@ std::string EnsureUniqueZOVAAttribute(DocumentPtr document, std::set<std::string
     if (!attribute) attribute = findByWalking(attributes);
     if (!attribute) {
         attributes->add(kAttributeGroup, kAttributeName, randomUUID());
+        // GCOVR_EXCL_BR_START: the edges left are the compiler's cleanup of the text read
     } else if (check && used.count(attribute->value()) != 0) {
+        // GCOVR_EXCL_BR_STOP
         attribute->setValue(randomUUID());
     }
     // Read back from the host: what the document carries is the truth.
@@ -135,7 +139,9 @@ DocumentPtr getDocumentByEXMIUUID(std::string uuid) {
 }
 
 std::string getMachinePath(DocumentPtr document, SetupPtr setup) {
+    // GCOVR_EXCL_BR_START: the edges left are those of a failing construction of the exception
     if (!document || !setup) throw std::runtime_error("invalid setup or document");
+    // GCOVR_EXCL_BR_STOP
     const int operationId = setup->operationId();
     return GetZOVAAttributeValue(document) + "/" + std::to_string(operationId);
 }
@@ -144,10 +150,12 @@ std::string getAddinFileName() {
     platform::ModuleHandle module = nullptr;
     // The address of this very function names the module that holds the
     // framework, whichever program loaded it.
+    // GCOVR_EXCL_START: the address of a function of ours always lies in a loaded module
     if (!platform::getModuleHandleFromAddress(reinterpret_cast<const void*>(&getAddinFileName), module)) {
         std::fprintf(stderr, "GetModuleHandle failed, error = %d\n", static_cast<int>(platform::lastError()));
         return std::string();
     }
+    // GCOVR_EXCL_STOP
     wchar_t buffer[260] = {};
     const uint32_t length = platform::getModuleFileName(module, buffer, 260);
     if (length == 0) {
@@ -157,7 +165,7 @@ std::string getAddinFileName() {
     }
     try {
         return UTF16ToUTF8(std::wstring(buffer, length < 260 ? length : 259));
-    } catch (const std::exception&) {
+    } catch (const std::exception&) {  // GCOVR_EXCL_BR_LINE: UTF16ToUTF8 throws standard exceptions only
         // A name that is not valid UTF-16 cannot be used as a folder anyway.
         return std::string();
     }

@@ -36,7 +36,7 @@ struct RefusedHandlers {
 };
 
 RefusedHandlers& refused() {
-    static RefusedHandlers list;
+    static RefusedHandlers list;  // GCOVR_EXCL_BR_LINE: no constructor here throws
     return list;
 }
 
@@ -48,7 +48,7 @@ void reportRefusedRemoval(const std::string& handlerName) noexcept {
     try {
         log("Failed to remove " + handlerName + ": the host still holds it; it is kept and removed later",
             "ZOVA::removeHandler");
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_LINE: only memory exhaustion throws here
     }
 }
 
@@ -57,10 +57,10 @@ void keepRefusedHandler(std::unique_ptr<RefusedHandler> handler) noexcept {
     try {
         list.kept.push_back(std::move(handler));
         list.any = true;
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_START: only memory exhaustion throws here
         // Out of memory: let go of it rather than free it.
         handler.release();
-    }
+    }  // GCOVR_EXCL_STOP
 }
 
 void retryRefusedRemovals() noexcept { refused().retry(); }

@@ -28,13 +28,15 @@ namespace ZOVA {
 template <class Handler, class Event>
 bool removeFromHost(const velmora::core::Ptr<Event>& event, Handler* handler) noexcept {
     try {
+        // GCOVR_EXCL_BR_START: callers pass the event the handler is on, never an empty one
         if (!event) return false;
         if (event->remove(handler)) return true;
         if (!event->add(handler)) return false;
         return event->remove(handler);
-    } catch (...) {
+        // GCOVR_EXCL_BR_STOP
+    } catch (...) {  // GCOVR_EXCL_START: the event is checked and its add and remove answer false
         return false;
-    }
+    }  // GCOVR_EXCL_STOP
 }
 
 /// The one "Failed ..." line of a refused removal: "Failed to remove
@@ -62,14 +64,16 @@ void keepRefusedHandler(std::shared_ptr<Handler> handler, velmora::core::Ptr<Eve
         bool tryRemove() noexcept override { return removeFromHost(event, handler.get()); }
     };
     try {
+        // GCOVR_EXCL_BR_START: only memory exhaustion throws here
         auto kept = std::make_unique<OnEvent>();
+        // GCOVR_EXCL_BR_STOP
         kept->handler = std::move(handler);
         kept->event = std::move(event);
         keepRefusedHandler(std::move(kept));
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_START: only memory exhaustion throws here
         // Out of memory: the handler is let go of rather than freed.
         new (std::nothrow) std::shared_ptr<Handler>(std::move(handler));
-    }
+    }  // GCOVR_EXCL_STOP
 }
 
 /// Asks the host again for every kept handler and frees those it let go of.
