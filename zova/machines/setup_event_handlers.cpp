@@ -96,10 +96,6 @@ void ZOVASetupEventHandler::notify(const Ptr<SetupEventArgs>& eventArgs) {
     guardedNotify("ZOVASetupEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
 }
 
-void ZOVASetupEventHandler::safeNotify(const Ptr<SetupEventArgs>&) {
-    log("ZOVASetupEventHandler event occured", "ZOVASetupEventHandler");
-}
-
 std::string ZOVASetupEventHandler::source() const { return name + "::safeNotify"; }
 
 ZOVASetupChangeEventHandler::ZOVASetupChangeEventHandler(EXMIimpl* ownerImpl, DocumentPtr ownDocument)
