@@ -60,7 +60,7 @@ extern "C" ZOVA_API void stop() {
             zova.reset();
         }
         ui.reset();
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_LINE: only memory exhaustion throws here (ZOVA::stop catches)
         // As in run(): ZOVA::stop reports its own failures.
     }
 }

@@ -41,9 +41,10 @@ std::string machineFilePath(const std::string& identifier) {
         // drive.
         try {
             folder = retrieveUserTempPath();
+            // GCOVR_EXCL_START: Windows only: the POSIX temporary folder always reads
         } catch (const std::exception&) {
             return std::string();
-        }
+        }  // GCOVR_EXCL_STOP
         while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
         if (folder.empty()) return std::string();
     }
