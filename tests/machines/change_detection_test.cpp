@@ -1,6 +1,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -384,3 +385,46 @@ TEST_F(ChangeDetectionTest, ChangeEventForASetupWithoutEntryTellsNobody) {
 }
 
 }  // namespace
+
+// A machine whose beforeDestroy hook, called because a machine change drops
+// it, destroys its own setup's instances: the entry is gone when the hook
+// returns, so the change ends there, records nothing and makes nothing.
+class DestroysItsSetup : public machinetest::RecordingMachine {
+public:
+    using RecordingMachine::RecordingMachine;
+    void beforeDestroy() override {
+        RecordingMachine::beforeDestroy();
+        if (ZOVA::EXMIimpl* const impl = std::exchange(owner, nullptr))
+            impl->destroyExtensibleMachineInstances(doc, set);
+    }
+    static ZOVA::EXMIimpl* owner;
+    static DocumentPtr doc;
+    static SetupPtr set;
+};
+ZOVA::EXMIimpl* DestroysItsSetup::owner = nullptr;
+DocumentPtr DestroysItsSetup::doc;
+SetupPtr DestroysItsSetup::set;
+
+TEST_F(ChangeDetectionTest, AHookThatDestroysItsSetupDuringAMachineChangeEndsTheChange) {
+    auto destroying = family("Q", {"q1"}, {}, {});
+    destroying.factory = [](std::string uuid, int operationId, ZOVA::MachineDefinition self) {
+        return new DestroysItsSetup(std::move(uuid), operationId, std::move(self));
+    };
+    build({destroying, family("P", {}, {}, {"PLX"})});
+    const int id = scanned(machine("q1", "V1", std::string("FDM")));
+    ASSERT_EQ(familiesAt("ua/1"), std::vector<std::string>{"Q"});
+
+    DestroysItsSetup::owner = impl.get();
+    DestroysItsSetup::doc = document("A");
+    DestroysItsSetup::set = setup("A", id);
+    change(id, machine("q2", "V2", std::string("PLX")));
+    DestroysItsSetup::owner = nullptr;
+    DestroysItsSetup::doc.reset();
+    DestroysItsSetup::set.reset();
+
+    // The destroy the hook asked for tells the instance, still stored, once more.
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Q:beforeDestroy:ua/1", "Q:beforeDestroy:ua/1",
+                                                       "Q:destroyed:ua/1"}));
+    EXPECT_TRUE(impl->machineInstances.empty());
+    EXPECT_EQ(log.count(kHandle, "Creating new ExtensibleMachine-Instance"), 0u);
+}

@@ -17,7 +17,8 @@ namespace {
 class MachineInstanceRegistryTest : public machinetest::MachinesTest {
 protected:
     std::shared_ptr<ZOVA::IExtensibleMachine> makeMachine(int operationId) {
-        return std::make_shared<machinetest::RecordingMachine>("ua", operationId, machinetest::printerFamily());
+        return std::make_shared<machinetest::RecordingMachine>("ua", operationId,
+                                                               machinetest::printerFamily());
     }
 };
 
@@ -34,7 +35,9 @@ TEST_F(MachineInstanceRegistryTest, ChangesToWhatIsNotThereSayNoAndChangeNothing
     };
     const std::vector<Case> cases = {
         {"a second entry under a taken path",
-         [&] { return registry.add("ua/1", ZOVA::MachineInstanceEntry{"id-2", "Other", "FDM", {stranger}}); }},
+         [&] {
+             return registry.add("ua/1", ZOVA::MachineInstanceEntry{"id-2", "Other", "FDM", {stranger}});
+         }},
         {"taking from an empty path", [&] { return !registry.take("ua/9").instances.empty(); }},
         {"removing from an empty path", [&] { return registry.removeInstance("ua/9", stored.get()); }},
         {"removing an instance the path does not hold",

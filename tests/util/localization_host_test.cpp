@@ -17,7 +17,8 @@ using Table = ZOVA::LocalizationTable;
 class LocalizationHostTest : public testsupport::HostTest {};
 
 TEST_F(LocalizationHostTest, AStepOfTheLanguageThatAnswersNothingKeepsEnglishAndThrows) {
-    testsupport::writeFile(sandbox.root() / "AddIns" / "Language" / "Mod_en.txt", "K=English\nE=Only English\n");
+    testsupport::writeFile(sandbox.root() / "AddIns" / "Language" / "Mod_en.txt",
+                           "K=English\nE=Only English\n");
     testsupport::writeFile(sandbox.root() / "AddIns" / "Language" / "Mod_de.txt", "K=Deutsch\n");
     const std::string module = (sandbox.root() / "AddIns" / "Mod.so").string();
     for (const std::string call : {"Application.preferences", "Preferences.generalPreferences"}) {
