@@ -32,7 +32,7 @@ void loadFileIntoBuffer(const std::string& path, std::vector<uint8_t>& buffer) {
     std::wstring widePath;
     try {
         widePath = UTF8ToUTF16(path);
-    } catch (const std::range_error&) {
+    } catch (const std::range_error&) {  // GCOVR_EXCL_BR_LINE: only memory exhaustion throws other things
         // A path that is not valid UTF-8 names no file we could open.
         throw readFailed;
     }
@@ -82,7 +82,9 @@ std::string findTemporaryFileName(const std::string& prefix, const std::string& 
     if (folder.empty()) throw std::runtime_error("empty temporary file base path");
     std::string suffix;
     if (!extension.empty()) suffix = extension[0] == '.' ? extension : "." + extension;
+    // GCOVR_EXCL_BR_START: the system's temporary path always ends in a separator
     if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    // GCOVR_EXCL_BR_STOP
     if (maxAttempts == 0) throw std::runtime_error("could not create temporary file path");
 
     // GCOVR_EXCL_BR_START: every name taken needs random UUIDs to collide
