@@ -92,6 +92,8 @@ TEST_F(MachineTechnologyTest, MalformedFileRaisesTheParseErrorAndLeavesNoFile) {
     const std::vector<Case> cases = {
         {"plain text", "no xml here", "expected <"},
         {"byte order mark then text", "\xEF\xBB\xBF" "garbage", "expected <"},
+        {"part of a byte order mark", "\xEF\xBB" "<machine/>", "expected <"},
+        {"its first byte alone", "\xEF" "<machine/>", "expected <"},
         {"unclosed element", "<machine><additive technology=\"X\"/>", nullptr},
         {"mismatched end tag", "<machine><additive technology=\"X\"></machine>", nullptr},
         {"unterminated attribute", "<machine><additive technology=\"X/></machine>", nullptr},
@@ -142,6 +144,20 @@ TEST_F(MachineTechnologyTest, MachineFileGoesIntoTheTemporaryVelmoraFolder) {
         sandbox.setEnv("TEMP", c.temp);
         EXPECT_EQ(ZOVA::machineFilePath("abc"), c.expected) << c.tmp.value_or("(unset)");
     }
+}
+
+TEST_F(MachineTechnologyTest, ATemporaryFolderThatIsTheRootGivesNoMachineFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system names its temporary folder";
+#endif
+    const auto theMachine = machineOf(machine("m", "v", std::string("PLX")));
+    sandbox.setEnv("TMP", std::nullopt);
+    sandbox.setEnv("TEMP", std::string("/"));
+    EXPECT_EQ(ZOVA::machineFilePath("abc"), "");
+    // Nowhere to have the file written: the technology is unknown, and nothing
+    // lands at the root.
+    EXPECT_EQ(ZOVA::readMachineTechnology(theMachine), ZOVA::kNoAdditiveTechnology);
+    EXPECT_FALSE(std::filesystem::exists("/Velmora"));
 }
 
 TEST_F(MachineTechnologyTest, WithoutTMPTheProbeStillLeavesNoFile) {
