@@ -151,13 +151,20 @@ TEST_F(MachineTechnologyTest, ATemporaryFolderThatIsTheRootGivesNoMachineFile) {
     GTEST_SKIP() << "the system names its temporary folder";
 #endif
     const auto theMachine = machineOf(machine("m", "v", std::string("PLX")));
+    const std::string temp = sandbox.temp().string();
+    const bool velmoraAtRoot = std::filesystem::exists("/Velmora");
     sandbox.setEnv("TMP", std::nullopt);
     sandbox.setEnv("TEMP", std::string("/"));
-    EXPECT_EQ(ZOVA::machineFilePath("abc"), "");
+    const std::string path = ZOVA::machineFilePath("abc");
     // Nowhere to have the file written: the technology is unknown, and nothing
     // lands at the root.
-    EXPECT_EQ(ZOVA::readMachineTechnology(theMachine), ZOVA::kNoAdditiveTechnology);
-    EXPECT_FALSE(std::filesystem::exists("/Velmora"));
+    const std::string technology = ZOVA::readMachineTechnology(theMachine);
+    const bool velmoraAtRootAfter = std::filesystem::exists("/Velmora");
+    // Back before the host is reset, which makes its folder under TEMP.
+    sandbox.setEnv("TEMP", temp);
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(technology, ZOVA::kNoAdditiveTechnology);
+    EXPECT_EQ(velmoraAtRootAfter, velmoraAtRoot);
 }
 
 TEST_F(MachineTechnologyTest, WithoutTMPTheProbeStillLeavesNoFile) {
