@@ -11,6 +11,7 @@
 
 #include "tests/machines/machines_fixture.h"
 #include "zova/machines/heartbeat.h"
+#include "zova/machines/leftover_custom_events.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ TEST_F(HeartBeatRefusalsTest, AnEventTheHostKeepsAtAQuietShutdownGoesAtTheNextSt
     impl->heartBeat.shutdownQuietly();
     EXPECT_EQ(host.customEventIds(), std::vector<std::string>{eventId()});
     EXPECT_EQ(host.handlerCount("custom:" + eventId()), 0u);
+    // It is on the list that the next start or stop works off first.
+    ZOVA::unregisterLeftoverCustomEvents();
+    EXPECT_EQ(host.customEventIds(), std::vector<std::string>());
 
     expectTheNextRunLetsEverythingGo();
 }
