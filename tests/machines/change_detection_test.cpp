@@ -355,6 +355,18 @@ TEST_F(ChangeDetectionTest, NullSetupFailsWithTheHostException) {
     EXPECT_THROW(impl->handleChangeEvent(document("A"), SetupPtr()), velmora::core::UnknownException);
 }
 
+TEST_F(ChangeDetectionTest, NullDocumentFailsAndStoresNothing) {
+    const int id = host.addSetup("A", std::string("S1"), printer());
+    try {
+        impl->handlePotentialNewMachine(DocumentPtr(), setup("A", id));
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "invalid setup or document");
+    }
+    EXPECT_TRUE(impl->machineInstances.empty());
+    EXPECT_TRUE(takeJournal().empty());
+}
+
 TEST_F(ChangeDetectionTest, ChangeEventReachesInstancesOnlyWhileTheMachineIdIsTheStoredOne) {
     const int id = scanned(printer());
     takeJournal();
