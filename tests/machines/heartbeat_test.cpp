@@ -2,6 +2,8 @@
 // after a stop takes the beats it is still given and does nothing with them;
 // an event the host would not unregister goes at the next start), and a beat
 // that arrives inside a hook of the beat before it.
+#include "zova/machines/heartbeat.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "tests/machines/machines_fixture.h"
-#include "zova/machines/heartbeat.h"
 #include "zova/machines/leftover_custom_events.h"
 
 namespace {
@@ -110,11 +111,13 @@ TEST_F(NestedBeatTest, ABeatInsideAHookReachesEveryInstanceAndTheOuterBeatGoesOn
     BeatsAgain::owner = impl.get();
     impl->onHeartBeat();
     EXPECT_EQ(BeatsAgain::owner, nullptr);
-    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Printer:onHeartBeat:ua/1", "Printer:onHeartBeat:ua/1",
-                                                       "Printer:onHeartBeat:ua/2", "Printer:onHeartBeat:ua/2"}));
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"Printer:onHeartBeat:ua/1", "Printer:onHeartBeat:ua/1",
+                                        "Printer:onHeartBeat:ua/2", "Printer:onHeartBeat:ua/2"}));
     // Both beats are over: the next one walks the registry afresh.
     impl->onHeartBeat();
-    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Printer:onHeartBeat:ua/1", "Printer:onHeartBeat:ua/2"}));
+    EXPECT_EQ(takeJournal(),
+              (std::vector<std::string>{"Printer:onHeartBeat:ua/1", "Printer:onHeartBeat:ua/2"}));
 }
 
 }  // namespace
