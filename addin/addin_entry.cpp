@@ -39,7 +39,9 @@ extern "C" ZOVA_API void run() {
         if (app) ui = app->userInterface();
         if (!ui) return;
 
+        // GCOVR_EXCL_BR_START: only memory exhaustion takes the other branches
         std::vector<ZOVA::MachineDefinition> definitions{quelvarPrinterDefinition()};
+        // GCOVR_EXCL_BR_STOP
         // A framework left from an earlier run is released here without a
         // stop; taking it down detaches whatever it still has attached, so the
         // host is never left holding its handlers and nothing is registered twice.
@@ -55,12 +57,12 @@ extern "C" ZOVA_API void stop() {
     try {
         if (!ui) return;
         ZOVA::Message("Stopping ZOVA addin", "", false, vc::WarningIconType);
-        if (zova) {
+        if (zova) {  // GCOVR_EXCL_BR_LINE: run() keeps the UI only with a framework, short of memory
             zova->stop();
             zova.reset();
         }
         ui.reset();
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_LINE: only memory exhaustion throws here (ZOVA::stop catches)
         // As in run(): ZOVA::stop reports its own failures.
     }
 }

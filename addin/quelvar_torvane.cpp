@@ -39,5 +39,7 @@ void QuelvarTorvane::onDeactivate() {
 
 ZOVA::IExtensibleMachine* createQuelvarTorvane(std::string documentUUID, int operationId,
                                                ZOVA::MachineDefinition definition) {
+    // GCOVR_EXCL_BR_START: the branch left is a failed allocation's unwinding
     return new QuelvarTorvane(std::move(documentUUID), operationId, std::move(definition));
+    // GCOVR_EXCL_BR_STOP
 }

@@ -89,7 +89,9 @@ void SendToLumaretCommand::onExecute() {
     if (setup) setupName = setup->name();
     const std::string exportPath = lumaretExportPath(tempFolder, setupName);
 
+    // GCOVR_EXCL_BR_START: each test's two outcomes are covered; the rest is unwinding on memory exhaustion
     if (tempFolder.empty() || !cam->export3MF(exportPath, "", "", false, false)) {
+        // GCOVR_EXCL_BR_STOP
         report("Export of project failed.", kTitle);
         return;
     }

@@ -47,6 +47,18 @@ TEST_F(QuelvarTorvaneTest, FactoryMakesAMachineWithItsOwnCommand) {
     EXPECT_EQ(button.commandDescription, "Command Description");
 }
 
+TEST_F(QuelvarTorvaneTest, FactoryPassesOnAHostThatCannotTellTheUsersLanguage) {
+    // Without language files every lookup asks the host for the language.
+    const ZOVA::MachineDefinition definition = quelvarPrinterDefinition();
+    host.failCall("Application.preferences");
+    EXPECT_THROW(definition.factory("d1", 7, definition), velmora::core::UnknownException);
+    EXPECT_EQ(host.callFailuresAnswered(), 1u);
+    EXPECT_FALSE(buttonShown());
+    // Once the host answers, the same factory makes the printer.
+    std::unique_ptr<ZOVA::IExtensibleMachine> made(definition.factory("d1", 7, definition));
+    EXPECT_NE(dynamic_cast<QuelvarTorvane*>(made.get()), nullptr);
+}
+
 TEST_F(QuelvarTorvaneTest, ButtonFollowsActivation) {
     // The printer's document is the active one.
     host.createDocument("Part");

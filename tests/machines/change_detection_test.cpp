@@ -1,6 +1,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -354,6 +355,18 @@ TEST_F(ChangeDetectionTest, NullSetupFailsWithTheHostException) {
     EXPECT_THROW(impl->handleChangeEvent(document("A"), SetupPtr()), velmora::core::UnknownException);
 }
 
+TEST_F(ChangeDetectionTest, NullDocumentFailsAndStoresNothing) {
+    const int id = host.addSetup("A", std::string("S1"), printer());
+    try {
+        impl->handlePotentialNewMachine(DocumentPtr(), setup("A", id));
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "invalid setup or document");
+    }
+    EXPECT_TRUE(impl->machineInstances.empty());
+    EXPECT_TRUE(takeJournal().empty());
+}
+
 TEST_F(ChangeDetectionTest, ChangeEventReachesInstancesOnlyWhileTheMachineIdIsTheStoredOne) {
     const int id = scanned(printer());
     takeJournal();
@@ -384,3 +397,46 @@ TEST_F(ChangeDetectionTest, ChangeEventForASetupWithoutEntryTellsNobody) {
 }
 
 }  // namespace
+
+// A machine whose beforeDestroy hook, called because a machine change drops
+// it, destroys its own setup's instances: the entry is gone when the hook
+// returns, so the change ends there, records nothing and makes nothing.
+class DestroysItsSetup : public machinetest::RecordingMachine {
+public:
+    using RecordingMachine::RecordingMachine;
+    void beforeDestroy() override {
+        RecordingMachine::beforeDestroy();
+        if (ZOVA::EXMIimpl* const impl = std::exchange(owner, nullptr))
+            impl->destroyExtensibleMachineInstances(doc, set);
+    }
+    static ZOVA::EXMIimpl* owner;
+    static DocumentPtr doc;
+    static SetupPtr set;
+};
+ZOVA::EXMIimpl* DestroysItsSetup::owner = nullptr;
+DocumentPtr DestroysItsSetup::doc;
+SetupPtr DestroysItsSetup::set;
+
+TEST_F(ChangeDetectionTest, AHookThatDestroysItsSetupDuringAMachineChangeEndsTheChange) {
+    auto destroying = family("Q", {"q1"}, {}, {});
+    destroying.factory = [](std::string uuid, int operationId, ZOVA::MachineDefinition self) {
+        return new DestroysItsSetup(std::move(uuid), operationId, std::move(self));
+    };
+    build({destroying, family("P", {}, {}, {"PLX"})});
+    const int id = scanned(machine("q1", "V1", std::string("FDM")));
+    ASSERT_EQ(familiesAt("ua/1"), std::vector<std::string>{"Q"});
+
+    DestroysItsSetup::owner = impl.get();
+    DestroysItsSetup::doc = document("A");
+    DestroysItsSetup::set = setup("A", id);
+    change(id, machine("q2", "V2", std::string("PLX")));
+    DestroysItsSetup::owner = nullptr;
+    DestroysItsSetup::doc.reset();
+    DestroysItsSetup::set.reset();
+
+    // The destroy the hook asked for tells the instance, still stored, once more.
+    EXPECT_EQ(takeJournal(), (std::vector<std::string>{"Q:beforeDestroy:ua/1", "Q:beforeDestroy:ua/1",
+                                                       "Q:destroyed:ua/1"}));
+    EXPECT_TRUE(impl->machineInstances.empty());
+    EXPECT_EQ(log.count(kHandle, "Creating new ExtensibleMachine-Instance"), 0u);
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/machines/machines_fixture.h"
+#include "zova/zova.h"
 
 namespace {
 
@@ -112,3 +113,22 @@ TEST(MachineDefinitionTest, FactoryOfAnEmptyDefinitionThrowsBadFunctionCall) {
 }
 
 }  // namespace
+
+// Any one list that names something is a claim: only a definition whose three
+// lists are all empty is reported when the framework is made.
+class MachineDefinitionClaimTest : public machinetest::MachinesTest {};
+
+TEST_F(MachineDefinitionClaimTest, OneListThatNamesSomethingIsAClaim) {
+    const std::vector<MachineDefinition> definitions = {
+        family("By Id", {kPrinterId}, {}, {}),
+        family("By Vendor", {}, {"Quelvar"}, {}),
+        family("By Technology", {}, {}, {"PLX"}),
+        family("Nothing", {}, {}, {}),
+    };
+    log.mark();
+    const auto made = ZOVA::ZOVA::make("Test", definitions);
+    EXPECT_EQ(log.messagesFrom("ZOVA::make"),
+              (std::vector<std::string>{
+                  "Creating ZOVA",
+                  "Machine definition \"Nothing\" claims no machine: it has no id, vendor or technology"}));
+}

@@ -92,6 +92,8 @@ TEST_F(MachineTechnologyTest, MalformedFileRaisesTheParseErrorAndLeavesNoFile) {
     const std::vector<Case> cases = {
         {"plain text", "no xml here", "expected <"},
         {"byte order mark then text", "\xEF\xBB\xBF" "garbage", "expected <"},
+        {"part of a byte order mark", "\xEF\xBB" "<machine/>", "expected <"},
+        {"its first byte alone", "\xEF" "<machine/>", "expected <"},
         {"unclosed element", "<machine><additive technology=\"X\"/>", nullptr},
         {"mismatched end tag", "<machine><additive technology=\"X\"></machine>", nullptr},
         {"unterminated attribute", "<machine><additive technology=\"X/></machine>", nullptr},
@@ -142,6 +144,27 @@ TEST_F(MachineTechnologyTest, MachineFileGoesIntoTheTemporaryVelmoraFolder) {
         sandbox.setEnv("TEMP", c.temp);
         EXPECT_EQ(ZOVA::machineFilePath("abc"), c.expected) << c.tmp.value_or("(unset)");
     }
+}
+
+TEST_F(MachineTechnologyTest, ATemporaryFolderThatIsTheRootGivesNoMachineFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the system names its temporary folder";
+#endif
+    const auto theMachine = machineOf(machine("m", "v", std::string("PLX")));
+    const std::string temp = sandbox.temp().string();
+    const bool velmoraAtRoot = std::filesystem::exists("/Velmora");
+    sandbox.setEnv("TMP", std::nullopt);
+    sandbox.setEnv("TEMP", std::string("/"));
+    const std::string path = ZOVA::machineFilePath("abc");
+    // Nowhere to have the file written: the technology is unknown, and nothing
+    // lands at the root.
+    const std::string technology = ZOVA::readMachineTechnology(theMachine);
+    const bool velmoraAtRootAfter = std::filesystem::exists("/Velmora");
+    // Back before the host is reset, which makes its folder under TEMP.
+    sandbox.setEnv("TEMP", temp);
+    EXPECT_EQ(path, "");
+    EXPECT_EQ(technology, ZOVA::kNoAdditiveTechnology);
+    EXPECT_EQ(velmoraAtRootAfter, velmoraAtRoot);
 }
 
 TEST_F(MachineTechnologyTest, WithoutTMPTheProbeStillLeavesNoFile) {

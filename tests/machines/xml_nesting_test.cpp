@@ -69,6 +69,25 @@ TEST(XmlNesting, TheGuardCountsWhatTheParserDescendsInto) {
         {"closing tags close whatever is open",
          repeat("<a>", 4) + repeat("</x >", 4) + repeat("<a>", 4) + repeat("</>", 4), false},
         {"after the point the parser fails, every '<' counts", "<r><a =>" + repeat("<a>", 4), true},
+        // The parser fails on a doctype that never ends: nothing after it is read.
+        {"a doctype that runs to the end", "<!DOCTYPE m SYSTEM 'x'", false},
+        {"a doctype's internal subset that runs to the end", "<!DOCTYPE m [" + repeat("<a>", 5), false},
+        {"nested brackets in a doctype's internal subset",
+         "<!DOCTYPE m [<!ATTLIST a [x]>]>" + repeat("<a>", 5) + repeat("</a>", 5), true},
+        {"an unterminated comment hides the rest", "<r><!--" + repeat("<a>", 5), false},
+        {"an unterminated instruction hides the rest", "<r><?p " + repeat("<a>", 5), false},
+        {"declarations in any case, and instructions that only begin like one",
+         "<?XML v?><?xMl v?><?xmL?><?xM?><?X?><?xmlns?><?Xp?>" + repeat("<a>", 4) + repeat("</a>", 4), false},
+        {"'<!-' and '<!DOCTYPE' without a space end at their '>'",
+         "<r><!-x><!DOCTYPEx>" + repeat("<a>", 3) + repeat("</a>", 3) + "</r>", false},
+        {"part of a byte order mark is no byte order mark", "\xEF\xBB" + repeat("<a>", 5), true},
+        {"its first byte alone neither", "\xEF" + repeat("<a>", 5), true},
+        {"a closing tag with more than a name", repeat("<a>", 4) + "</a b><a>", true},
+        {"data that runs to the end", "<r>text", false},
+        {"an attribute without '='", "<r b>" + repeat("<a>", 5), true},
+        {"an attribute value without quotes", "<r b=c>" + repeat("<a>", 5), true},
+        {"an attribute value that runs to the end", "<r b='" + repeat("<a>", 5), false},
+        {"a '/' that does not close the element", "<r/x>" + repeat("<a>", 5), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

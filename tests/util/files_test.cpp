@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <regex>
@@ -103,6 +104,7 @@ TEST_F(FilesTest, TheUsersTemporaryFolderIsTempWhileTheSystemsIsTmpFirst) {
         {"TEMP unset", tmp.u8string(), std::nullopt, tmp},
         {"TEMP empty", tmp.u8string(), std::string(), tmp},
         {"TEMP unset, TMP with a separator", tmp.u8string() + "/", std::nullopt, tmp},
+        {"TEMP unset, TMP with a Windows separator", tmp.u8string() + "\\", std::nullopt, tmp},
         {"TMP unset", std::nullopt, temp.u8string(), temp},
     };
     for (const auto& c : cases) {
@@ -207,6 +209,9 @@ TEST_F(FilesTest, FileThatCannotBeOpenedIsAReadErrorAndKeepsTheBuffer) {
         (sandbox.root() / "missing.bin").string(),
         sandbox.temp().string(),               // a folder
         sandbox.root().string() + "/bad\xFF",  // not UTF-8
+#ifdef __linux__
+        "/proc/version",  // its size cannot be told
+#endif
     };
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
@@ -215,5 +220,20 @@ TEST_F(FilesTest, FileThatCannotBeOpenedIsAReadErrorAndKeepsTheBuffer) {
         EXPECT_EQ(buffer, (std::vector<uint8_t>{1, 2, 3}));
     }
 }
+
+#ifdef __linux__
+TEST_F(FilesTest, AFileShorterThanTheSizeItTellsIsAReadErrorWithWhatWasRead) {
+    // The kernel tells a size of a page for this file and holds a line.
+    const std::string path = "/sys/kernel/uevent_seqnum";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path;
+    std::vector<uint8_t> buffer{1, 2, 3};
+    expectRuntimeError([&] { ZOVA::loadFileIntoBuffer(path, buffer); }, "could not read file: " + path);
+    ASSERT_EQ(buffer.size(), std::filesystem::file_size(path));
+    const auto lineEnd = std::find(buffer.begin(), buffer.end(), uint8_t{'\n'});
+    ASSERT_NE(lineEnd, buffer.end());
+    EXPECT_TRUE(std::all_of(buffer.begin(), lineEnd, [](uint8_t byte) { return byte >= '0' && byte <= '9'; }));
+    EXPECT_TRUE(std::all_of(lineEnd + 1, buffer.end(), [](uint8_t byte) { return byte == 0; }));
+}
+#endif
 
 }  // namespace

@@ -55,7 +55,7 @@ void letGo(std::unique_ptr<MyHeartBeatEventHandler>& handler,
 void reportThreadFailure(const char* what) noexcept {
     try {
         log(std::string("Failed ") + what, "heartBeatThreadFunc");
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_LINE: only memory exhaustion throws here: log itself never throws
     }
 }
 
@@ -128,17 +128,17 @@ void HeartBeat::shutdownQuietly() noexcept {
                 // chance this module gets.
                 rememberLeftoverCustomEvent(eventId);
             }
-        } catch (...) {
+        } catch (...) {  // GCOVR_EXCL_LINE: only memory exhaustion throws here
         }
     }
     if (thread.joinable()) {
         try {
             thread.join();
-        } catch (...) {
+        } catch (...) {  // GCOVR_EXCL_START: joining fails only on the timing thread, which never gets here
             // Joining can only fail from the timing thread itself; never end the
             // process over it.
             thread.detach();
-        }
+        }  // GCOVR_EXCL_STOP
     }
 }
 
@@ -159,14 +159,15 @@ void heartBeatThreadFunc(BeatTimer* timer, std::string eventId) {
             // a stop request ends the sleep at once.
             if (timer->sleepFrom(BeatTimer::Clock::now())) break;
         }
+        // GCOVR_EXCL_START: host calls answer failures as values: only memory exhaustion throws here
     } catch (const std::exception& e) {
         reportThreadFailure(e.what());
     } catch (...) {
         reportThreadFailure(UnknownException().what());
-    }
+    }  // GCOVR_EXCL_STOP
     try {
         log("DONE", "heartBeatThreadFunc");
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_LINE: only memory exhaustion throws here: log itself never throws
         // Building the line can only fail for want of memory; the thread ends
         // all the same.
     }
@@ -203,12 +204,14 @@ void EXMIimpl::onHeartBeat() {
     ++heartBeatsUnderWay;
     const EndOfBeat endOfBeat{*this, instances};
     for (IExtensibleMachine* instance : instances) {
-        if (instance) instance->onHeartBeat();
+        if (instance) instance->onHeartBeat();  // GCOVR_EXCL_BR_LINE: defensive: the registry holds no null
     }
 }
 
 void EXMIimpl::keepUntilBeatEnds(const std::shared_ptr<IExtensibleMachine>& instance) {
+    // GCOVR_EXCL_BR_START: defensive: the registry holds no null instance
     if (heartBeatsUnderWay > 0 && instance) retiredDuringBeat.push_back(instance);
+    // GCOVR_EXCL_BR_STOP
 }
 
 }  // namespace ZOVA

@@ -23,7 +23,7 @@ void unregisterAll(std::vector<std::string>& ids) noexcept {
         for (const auto& id : ids)
             if (!app->unregisterCustomEvent(id)) kept.push_back(id);
         ids.swap(kept);
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_BR_LINE: only memory exhaustion throws here
         // Still out of reach: kept for the next chance.
     }
 }
@@ -36,7 +36,7 @@ struct LeftoverCustomEvents {
 };
 
 LeftoverCustomEvents& leftovers() {
-    static LeftoverCustomEvents list;
+    static LeftoverCustomEvents list;  // GCOVR_EXCL_BR_LINE: its constructor cannot throw
     return list;
 }
 

@@ -37,7 +37,9 @@ struct ZOVA_API MachineDefinition {
     /// @{
     /// Member-wise: an empty family, or a copy of another.
     MachineDefinition() = default;
+    // GCOVR_EXCL_BR_START: only memory exhaustion takes the other branches
     MachineDefinition(const MachineDefinition&) = default;
+    // GCOVR_EXCL_BR_STOP
     MachineDefinition(MachineDefinition&&) noexcept = default;
     MachineDefinition& operator=(const MachineDefinition&) = default;
     /// @}

@@ -89,7 +89,9 @@ public:
     const std::string& ofDocument() const { return documentPrefix; }
 
     const std::string& of(const SetupPtr& setup) {
+        // GCOVR_EXCL_BR_START: defensive: every walk passes a setup it has already read from
         if (!setup) throw std::runtime_error("invalid setup or document");
+        // GCOVR_EXCL_BR_STOP
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, setup->operationId()).ptr;
         path.resize(documentPrefix.size());

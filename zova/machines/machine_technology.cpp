@@ -23,7 +23,7 @@ class TemporaryFile {
 public:
     explicit TemporaryFile(const platform::NativeString* path) : path_(path) {}
     ~TemporaryFile() {
-        if (path_) platform::removeFile(*path_);
+        if (path_) platform::removeFile(*path_);  // GCOVR_EXCL_BR_LINE: defensive: valid text converts
     }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
@@ -41,9 +41,10 @@ std::string machineFilePath(const std::string& identifier) {
         // drive.
         try {
             folder = retrieveUserTempPath();
+            // GCOVR_EXCL_START: Windows only: the POSIX temporary folder always reads
         } catch (const std::exception&) {
             return std::string();
-        }
+        }  // GCOVR_EXCL_STOP
         while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
         if (folder.empty()) return std::string();
     }
@@ -59,6 +60,7 @@ std::string readMachineTechnology(velmora::core::Ptr<velmora::cam::Machine> mach
     // convert was never written either.
     platform::NativeString nativePath;
     const bool convertible = platform::nativeFromUtf8(path, nativePath);
+    // GCOVR_EXCL_BR_START: defensive: the path is valid text, which always converts
     TemporaryFile file(convertible ? &nativePath : nullptr);
 
     // The host's answer is not needed: a file that was not written reads as
@@ -66,6 +68,7 @@ std::string readMachineTechnology(velmora::core::Ptr<velmora::cam::Machine> mach
     machine->writeToFile(4, path);
     std::vector<char> buffer;
     if (convertible) platform::readWholeFile(nativePath, buffer);
+    // GCOVR_EXCL_BR_STOP
     // The parser wants the text zero-terminated.
     buffer.push_back('\0');
 

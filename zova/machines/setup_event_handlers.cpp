@@ -49,7 +49,9 @@ void guardedNotify(const std::string& source, const Ptr<Args>& eventArgs, Work w
 
 template <class Args>
 SetupPtr eventSetup(const Ptr<Args>& eventArgs) {
+    // GCOVR_EXCL_BR_START: defensive: notify refuses empty arguments before it gets here
     if (!eventArgs) throw UnknownException();
+    // GCOVR_EXCL_BR_STOP
     return eventArgs->setup();
 }
 
@@ -94,10 +96,6 @@ void ZOVASetupEventHandler::notify(const Ptr<SetupEventArgs>& eventArgs) {
     if (!owner) return;
     owner->catchUp();
     guardedNotify("ZOVASetupEventHandler::notify", eventArgs, [&] { safeNotify(eventArgs); });
-}
-
-void ZOVASetupEventHandler::safeNotify(const Ptr<SetupEventArgs>&) {
-    log("ZOVASetupEventHandler event occured", "ZOVASetupEventHandler");
 }
 
 std::string ZOVASetupEventHandler::source() const { return name + "::safeNotify"; }

@@ -26,7 +26,7 @@ public:
     ~ZOVASetupEventHandler() override;
 
     void notify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) override;
-    virtual void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs);
+    virtual void safeNotify(const velmora::core::Ptr<velmora::cam::SetupEventArgs>& eventArgs) = 0;
     // From now on notify does nothing: the host refused to let it go, and the
     // framework keeps it (refused_handlers.h).
     void goInert() noexcept { owner = nullptr; }

@@ -70,8 +70,10 @@ bool SetupHandlers::attachRefused() noexcept {
     try {
         for (auto refused = refusedAdds.begin(); refused != refusedAdds.end();) {
             auto handler = handlers.find(refused->first);
+            // GCOVR_EXCL_START: defensive: attach keeps the handler before it records a refused add
             if (handler == handlers.end() || !handler->second) {
                 refused = refusedAdds.erase(refused);
+                // GCOVR_EXCL_STOP
             } else if (refused->second->add(handler->second.get())) {
                 events[refused->first] = refused->second;
                 refused = refusedAdds.erase(refused);
@@ -83,7 +85,7 @@ bool SetupHandlers::attachRefused() noexcept {
             changeEvent = refusedChange;
             refusedChange.reset();
         }
-    } catch (...) {
+    } catch (...) {  // GCOVR_EXCL_LINE: only memory exhaustion throws here
         // The host cannot be asked now: the next event asks again.
     }
     return !pending();

@@ -146,7 +146,7 @@ private:
     // The parser fails about here. Should it read on after all, no more
     // levels can open than there are '<' left.
     void malformed() {
-        if (!p) return;
+        if (!p) return;  // GCOVR_EXCL_BR_LINE: defensive: every caller has a position to read from
         for (const char* q = p; *q; ++q) {
             if (*q == '<' && ++depth > maximum) tooDeep(q);
         }

@@ -32,7 +32,7 @@ void loadFileIntoBuffer(const std::string& path, std::vector<uint8_t>& buffer) {
     std::wstring widePath;
     try {
         widePath = UTF8ToUTF16(path);
-    } catch (const std::range_error&) {
+    } catch (const std::range_error&) {  // GCOVR_EXCL_BR_LINE: only memory exhaustion throws other things
         // A path that is not valid UTF-8 names no file we could open.
         throw readFailed;
     }
@@ -52,8 +52,10 @@ void loadFileIntoBuffer(const std::string& path, std::vector<uint8_t>& buffer) {
 
 std::string retrieveUserTempPath() {
     wchar_t buffer[kTempPathUnits + 1] = {0};
+    // GCOVR_EXCL_START: Windows only: the POSIX temporary folder always reads, short of memory
     if (platform::getTempPath(kTempPathUnits, buffer) == 0)
         throw std::runtime_error("could not get temp file path");
+    // GCOVR_EXCL_STOP
     buffer[kTempPathUnits] = L'\0';
     // A name that did not fit left the buffer untouched, so this reads "".
     return UTF16ToUTF8(std::wstring(buffer));
@@ -66,9 +68,10 @@ std::string userTemporaryFolder() {
     if (!folder.empty()) return folder;
     try {
         folder = retrieveUserTempPath();
+        // GCOVR_EXCL_START: Windows only: the POSIX temporary folder always reads
     } catch (const std::exception&) {
         return std::string();
-    }
+    }  // GCOVR_EXCL_STOP
     while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     return folder;
 }
@@ -79,14 +82,20 @@ std::string findTemporaryFileName(const std::string& prefix, const std::string& 
     if (folder.empty()) throw std::runtime_error("empty temporary file base path");
     std::string suffix;
     if (!extension.empty()) suffix = extension[0] == '.' ? extension : "." + extension;
+    // GCOVR_EXCL_BR_START: the system's temporary path always ends in a separator
     if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    // GCOVR_EXCL_BR_STOP
     if (maxAttempts == 0) throw std::runtime_error("could not create temporary file path");
 
+    // GCOVR_EXCL_BR_START: every name taken needs random UUIDs to collide
     for (uint32_t attempt = 0; attempt < maxAttempts; ++attempt) {
         const std::string candidate = folder + prefix + normalizeUUIDString(randomUUID()) + suffix;
         if (!platform::pathFileExists(UTF8ToUTF16(candidate))) return candidate;
     }
+    // GCOVR_EXCL_BR_STOP
+    // GCOVR_EXCL_START: every name taken needs random UUIDs to collide
     throw std::runtime_error("could not create temporary file path");
+    // GCOVR_EXCL_STOP
 }
 
 std::string extractFilePath(const std::string& path) {

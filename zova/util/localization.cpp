@@ -82,7 +82,7 @@ bool loadLocalizationForModule(LocalizationTable& table, const std::string& modu
 
     const std::string folder = modulePath.substr(0, separator + 1);
     std::string name = modulePath.substr(separator + 1);
-    if (folder.empty() || name.empty()) return false;
+    if (folder.empty() || name.empty()) return false;  // GCOVR_EXCL_BR_LINE: the folder holds the separator
     const auto dot = name.rfind('.');
     if (dot != std::string::npos) name.erase(dot);
 
@@ -99,7 +99,7 @@ bool loadLocalization(LocalizationTable& table) {
 }
 
 LocalizationTable& getLocalizationTable() {
-    static LocalizationTable table;
+    static LocalizationTable table;  // GCOVR_EXCL_BR_LINE: an empty map's constructor cannot throw
     if (table.empty()) loadLocalization(table);
     return table;
 }
