@@ -176,6 +176,21 @@ TEST_F(RegistryTest, ValueMustFitTheBufferWithItsTerminator) {
     }
 }
 
+TEST_F(RegistryTest, WithoutABufferTheSizeNeededIsTold) {
+    // How a caller learns what to allocate: no buffer, success, and the size
+    // of the value with its terminator.
+    for (const size_t units : {size_t{0}, size_t{129}, size_t{400}}) {
+        SCOPED_TRACE(units);
+        setString(L"shell\\open\\command", L"", std::wstring(units, L'p'));
+        platform::RegistryKey key = nullptr;
+        ASSERT_EQ(platform::regOpenLocalMachineKey(kCommand, key), platform::kRegistrySuccess);
+        uint32_t size = 7;
+        EXPECT_EQ(platform::regQueryDefaultValue(key, nullptr, size), platform::kRegistrySuccess);
+        platform::regCloseKey(key);
+        EXPECT_EQ(size, (units + 1) * 2);
+    }
+}
+
 TEST_F(RegistryTest, NonAsciiValueArrivesAsUtf16) {
     const std::wstring text = std::wstring(L"\"C:\\Programme\\J\u00fcrgen \u6e29\\Lumaret.exe\" \"%1\" ") +
                               wchar_t(0xD83D) + wchar_t(0xDE00);
