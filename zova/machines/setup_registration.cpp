@@ -69,19 +69,15 @@ void SetupHandlers::attachChangeHandler(std::shared_ptr<ZOVASetupChangeEventHand
 bool SetupHandlers::attachRefused() noexcept {
     try {
         for (auto refused = refusedAdds.begin(); refused != refusedAdds.end();) {
-            auto handler = handlers.find(refused->first);
-            // GCOVR_EXCL_START: defensive: attach keeps the handler before it records a refused add
-            if (handler == handlers.end() || !handler->second) {
-                refused = refusedAdds.erase(refused);
-                // GCOVR_EXCL_STOP
-            } else if (refused->second->add(handler->second.get())) {
+            // attach() keeps the handler before it records a refused add.
+            if (refused->second->add(handlers.at(refused->first).get())) {
                 events[refused->first] = refused->second;
                 refused = refusedAdds.erase(refused);
             } else {
                 ++refused;
             }
         }
-        if (refusedChange && changeHandler && refusedChange->add(changeHandler.get())) {
+        if (refusedChange && refusedChange->add(changeHandler.get())) {
             changeEvent = refusedChange;
             refusedChange.reset();
         }
