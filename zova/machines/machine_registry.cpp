@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstddef>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -201,11 +202,21 @@ void EXMIimpl::ensureExtensibleMachineInstances(DocumentPtr document) {
             source);
         return;
     }
+    // One setup whose machine cannot be read (a machine file that is not
+    // well-formed, a factory that throws) must not keep the document's other
+    // setups from their instances: the walk goes on, and the first failure is
+    // reported once it is done.
+    std::exception_ptr firstFailure;
     forEachSetup(cam, [&](const SetupPtr& setup) {
-        handlePotentialNewMachine(document, setup, &documentUUID);
+        try {
+            handlePotentialNewMachine(document, setup, &documentUUID);
+        } catch (...) {
+            if (!firstFailure) firstFailure = std::current_exception();
+        }
         // A factory or an activation may have run.
         return true;
     });
+    if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
 void EXMIimpl::activateExtensibleMachineInstances(DocumentPtr document, SetupPtr setup) {
